@@ -1,0 +1,52 @@
+#ifndef TALVERO_PLATFORM_OS_SERVICES_H
+#define TALVERO_PLATFORM_OS_SERVICES_H
+
+// The few operating-system services the portable layers use. The Win32 build
+// answers from the running system (the ANSI code page, the system colours);
+// the POSIX build answers as an English Windows-1252 system would, so that
+// the portable layers behave the same in native tests.
+
+#include <cstddef>
+#include <cstdint>
+
+struct OsLocalTime {
+  uint16_t year;
+  uint16_t month;      // 1..12
+  uint16_t dayOfWeek;  // 0 Sunday .. 6 Saturday
+  uint16_t day;        // 1..31
+  uint16_t hour;
+  uint16_t minute;
+  uint16_t second;
+  uint16_t milliseconds;
+};
+
+// The current local date and time, or the test clock's when one is set.
+void OsGetLocalTime(OsLocalTime* out);
+using OsClock = void (*)(OsLocalTime* out);
+// Replaces the clock (null restores the system clock); for tests.
+void OsSetClockForTesting(OsClock clock);
+
+// Letter case and letter test of the ANSI code page, one byte at a time.
+uint8_t OsCharUpper(uint8_t c);
+uint8_t OsCharLower(uint8_t c);
+bool OsIsCharAlpha(uint8_t c);
+// In place over a NUL-terminated or counted text.
+void OsUpperText(char* text, size_t length);
+void OsLowerText(char* text, size_t length);
+
+// Colours are 0x00BBGGRR, as the window system stores them.
+enum OsSysColor : int {
+  kOsColorWindowText = 1,
+  kOsColorWindow,
+  kOsColorButtonFace,
+  kOsColorButtonText,
+  kOsColorButtonHighlight,
+  kOsColorButtonShadow,
+  kOsColorHighlight,
+};
+// A system colour of the kinds above; any other index gives black.
+uint32_t OsSysColor(int kind);
+// Entry 0..19 of the system's stock default palette; false when it cannot be read.
+bool OsStockPaletteEntry(int index, uint32_t* colour);
+
+#endif
