@@ -35,6 +35,9 @@ void OsUpperText(char* text, size_t length);
 void OsLowerText(char* text, size_t length);
 // The system's OEM (DOS) code page number; 437 in the POSIX build.
 uint16_t OsOemCodePage();
+// Answers the code page given in place of the system's (0 restores it); for
+// tests whose files must come out alike whatever system they run on.
+void OsSetOemCodePageForTesting(uint16_t codePage);
 
 // Colours are 0x00BBGGRR, as the window system stores them.
 enum OsSysColor : int {

@@ -3,9 +3,14 @@
 
 namespace {
 OsClock testClock = nullptr;
+uint16_t testOemCodePage = 0;
 }  // namespace
 
 void OsSetClockForTesting(OsClock clock) { testClock = clock; }
+
+void OsSetOemCodePageForTesting(uint16_t codePage) { testOemCodePage = codePage; }
+
+uint16_t OsOemCodePage() { return testOemCodePage ? testOemCodePage : OsSystemOemCodePage(); }
 
 void OsGetLocalTime(OsLocalTime* out) {
   if (testClock)

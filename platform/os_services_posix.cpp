@@ -58,7 +58,7 @@ bool OsIsCharAlpha(uint8_t c) {
 }
 
 // The DOS code page of an English (United States) system.
-uint16_t OsOemCodePage() { return 437; }
+uint16_t OsSystemOemCodePage() { return 437; }
 
 uint32_t OsSysColor(int kind) {
   switch (kind) {

@@ -6,6 +6,8 @@
 // The system clock of each implementation; OsGetLocalTime puts the test clock
 // in front of it.
 void OsSystemLocalTime(OsLocalTime* out);
+// The system's OEM code page; OsOemCodePage puts the test's in front of it.
+uint16_t OsSystemOemCodePage();
 
 // A Gregorian date within the range of the system's date record (years 1601
 // to 30827). Both implementations check dates with it, so that an impossible

@@ -448,7 +448,9 @@ class EvalState {
   QualifiedSheets qualifiedSheets;
   // A recalculation begins or ends: what it keeps for itself (the lookup
   // indexes, the column lists, the qualified worksheets, the gathered
-  // cells) starts afresh or is dropped.
+  // cells) starts afresh or is dropped, all but the gathered cells' room:
+  // each of its lists is kept for the next recalculation while this one
+  // used at least a quarter of it (see PendingGather::SetActive).
   void BeginRecalculation() {
     lookupIndexes.BeginPass();
     columnCells.BeginPass();

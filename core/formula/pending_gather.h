@@ -151,11 +151,13 @@ class PendingGather {
   PendingGather& operator=(const PendingGather&) = delete;
 
   // On for the pass's own evaluator while a recalculation runs, unless
-  // switched off; off everywhere else. The list's room is kept for the next
-  // recalculation while this one used at least a quarter of it, and given
-  // back otherwise: fresh memory costs a fault per page on first touch, so
-  // a pass that gathered a long column (F9, a new rate) finds its room
-  // ready, and what is held stays within four times the last pass's need.
+  // switched off; off everywhere else. Each list's room (the entries', and
+  // that of the places, numbers, searches and keys riding along) is kept
+  // for the next recalculation while this one used at least a quarter of
+  // it, and given back otherwise: fresh memory costs a fault per page on
+  // first touch, so a pass that gathered a long column (F9, a new rate)
+  // finds its room ready, and what is held stays within four times the
+  // last pass's need, list by list.
   void SetEnabled(bool enabled) { enabled_ = enabled; }
   bool Enabled() const { return enabled_; }
   void SetActive(bool active) {
@@ -169,10 +171,16 @@ class PendingGather {
     partnerCount_ = 0;
     searchCount_ = 0;
     Reset();
-    if (active)
-      peak_ = 0;
-    else if (capacity_ / 4 > peak_)
-      FreeRoom();
+    if (active) {
+      peak_ = placePeak_ = fixedPeak_ = partnerPeak_ = searchPeak_ = keyPeak_ = 0;
+    } else {
+      KeepRoomIfUsed(&entries_, &capacity_, peak_);
+      KeepRoomIfUsed(&places_, &placeCapacity_, placePeak_);
+      KeepRoomIfUsed(&fixeds_, &fixedCapacity_, fixedPeak_);
+      KeepRoomIfUsed(&partners_, &partnerCapacity_, partnerPeak_);
+      KeepRoomIfUsed(&searches_, &searchCapacity_, searchPeak_);
+      KeepRoomIfUsed(&keys_, &keyCapacity_, keyPeak_);
+    }
   }
 
   // A new evaluation starts with nothing gathered; what it gathers will
@@ -505,6 +513,18 @@ class PendingGather {
   // or the last one, and the room they hold now: for tests of their memory.
   uint32_t PeakCount() const { return peak_; }
   uint32_t Capacity() const { return capacity_; }
+  // The same for every list: the entries, the places, a budget's fixed
+  // sizes, the partners, the searches (in items) and their keys (in bytes).
+  enum RoomList : uint8_t { kEntryRoom, kPlaceRoom, kFixedRoom, kPartnerRoom, kSearchRoom, kKeyRoom, kRoomLists };
+  uint32_t RoomUsed(RoomList list) const {
+    const uint32_t used[kRoomLists] = {peak_, placePeak_, fixedPeak_, partnerPeak_, searchPeak_, keyPeak_};
+    return used[list];
+  }
+  uint32_t RoomHeld(RoomList list) const {
+    const uint32_t held[kRoomLists] = {capacity_,       placeCapacity_,  fixedCapacity_,
+                                       partnerCapacity_, searchCapacity_, keyCapacity_};
+    return held[list];
+  }
 
   // This evaluation's entries: list places First() to End(), none unless
   // it noted a first cell. The list's room may move at the next entry
@@ -633,6 +653,7 @@ class PendingGather {
       return true;
     if (!Grow(reinterpret_cast<void**>(&fixeds_), &fixedCapacity_, fixedCount_ + 1, sizeof(Number))) return false;
     fixeds_[fixedCount_++] = Number{count_, fixed_};
+    NotePeak(fixedCount_, &fixedPeak_);
     return true;
   }
 
@@ -653,6 +674,7 @@ class PendingGather {
       return false;
     places_[placeCount_] = Place{store, changes, searchCount_, factors_};
     *place = static_cast<uint16_t>(placeCount_++);
+    NotePeak(placeCount_, &placePeak_);
     return true;
   }
   static constexpr uint32_t kPlaceLookBack = 2;
@@ -695,7 +717,7 @@ class PendingGather {
     if (found < partnerCount_)
       std::memmove(&partners_[found + 1], &partners_[found], (partnerCount_ - found) * sizeof(Number));
     partners_[found] = Number{at, partner};
-    ++partnerCount_;
+    NotePeak(++partnerCount_, &partnerPeak_);
     return true;
   }
 
@@ -709,6 +731,8 @@ class PendingGather {
       return false;
     std::memcpy(keys_ + at, searchKey_, searchKeySize_);
     searches_[searchCount_++] = Search{search_, at, end};
+    NotePeak(searchCount_, &searchPeak_);
+    NotePeak(end, &keyPeak_);
     searchKept_ = true;
     return true;
   }
@@ -737,6 +761,15 @@ class PendingGather {
     std::free(*room);
     *room = nullptr;
     *capacity = 0;
+  }
+  // A list's room outlives the recalculation only while it used at least a
+  // quarter of it (peak, the most it held at once).
+  template <typename Item>
+  static void KeepRoomIfUsed(Item** room, uint32_t* capacity, uint32_t peak) {
+    if (uint64_t{peak} * 4 < *capacity) FreeList(room, capacity);
+  }
+  static void NotePeak(uint32_t count, uint32_t* peak) {
+    if (count > *peak) *peak = count;
   }
   void FreeRoom() {
     FreeList(&entries_, &capacity_);
@@ -777,6 +810,13 @@ class PendingGather {
   uint32_t count_ = 0;
   uint32_t capacity_ = 0;
   uint32_t peak_ = 0;
+  // The most each list riding along held at once, in the recalculation
+  // under way or the last one.
+  uint32_t placePeak_ = 0;
+  uint32_t fixedPeak_ = 0;
+  uint32_t partnerPeak_ = 0;
+  uint32_t searchPeak_ = 0;
+  uint32_t keyPeak_ = 0;
   uint32_t depth_ = 0;
   uint32_t walks_ = 0;     // the last serial given to a walk
   uint32_t walk_ = 0;      // the outermost walk's serial, never 0

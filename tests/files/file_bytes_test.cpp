@@ -5,8 +5,9 @@
 // separators and with fixed widths, and xBase tables of every dialect in
 // both code pages with their memo files. The native build and both Windows
 // builds compare with the same files, so a file written by any of them is
-// the others' byte for byte. The clock is fixed and the user names are set,
-// so even the time of saving is the same.
+// the others' byte for byte. The clock is fixed, the user names are set and
+// the OEM code page is that of an English system whatever the system's, so
+// even the time of saving is the same, under any locale.
 //
 // TALVERO_UPDATE_GOLDEN=1 rewrites the files (look at the difference before
 // committing it); a file that differs is left in the test's working folder.
@@ -491,8 +492,16 @@ CWorkSheet* SheetNamed(CWorkBook* book, const char* name) {
 
 class FileBytes : public ::testing::Test {
  protected:
-  void SetUp() override { OsSetClockForTesting(FixedClock); }
-  void TearDown() override { OsSetClockForTesting(nullptr); }
+  // The OEM files are compared in the OEM code page of an English system,
+  // whatever the system the test runs on.
+  void SetUp() override {
+    OsSetClockForTesting(FixedClock);
+    OsSetOemCodePageForTesting(kCodePageOemUnitedStates);
+  }
+  void TearDown() override {
+    OsSetClockForTesting(nullptr);
+    OsSetOemCodePageForTesting(0);
+  }
 
   // Columns 7 x 16 pixels to a character on the screen, as everywhere.
   FakeTextMeasurer screen_;
@@ -545,12 +554,8 @@ TEST_F(FileBytes, TextFilesInEveryCharacterSetAndLayout) {
       {"text_ansi_fixed.txt", kTextCharsetAnsi, ',', '"', true},
       {"text_oem_fixed.txt", kTextCharsetOem, ',', '"', true},
   };
+  ASSERT_EQ(OemCodePage(), kCodePageOemUnitedStates) << "the OEM files cannot be compared";
   for (const auto& file : files) {
-    if (file.charset == kTextCharsetOem && OemCodePage() != kCodePageOemUnitedStates) {
-      // The golden files are in the OEM code page of an English system.
-      std::printf("%s not compared: the system's OEM code page is %u\n", file.name, unsigned(OemCodePage()));
-      continue;
-    }
     auto book = FixedWorkbook();
     TextFileOptions& options = book->textFileOptions;
     options = TextFileOptions{};
@@ -583,14 +588,11 @@ TEST_F(FileBytes, XBaseTablesOfEveryDialectInBothCodePages) {
                   {"dbase4", kXBaseDBaseIV, 0x8B},
                   {"foxpro", kXBaseFoxPro, 0xF5},
                   {"clipper", kXBaseClipper, 0x83}};
+  ASSERT_EQ(OemCodePage(), kCodePageOemUnitedStates) << "the OEM files cannot be compared";
   for (const auto& d : dialects) {
     for (const uint8_t codePage : {kXBaseCodePageAnsi, kXBaseCodePageOem}) {
       const std::string name =
           std::string("table_") + d.name + (codePage == kXBaseCodePageAnsi ? "_ansi" : "_oem") + ".dbf";
-      if (codePage == kXBaseCodePageOem && OemCodePage() != kCodePageOemUnitedStates) {
-        std::printf("%s not compared: the system's OEM code page is %u\n", name.c_str(), unsigned(OemCodePage()));
-        continue;
-      }
       auto book = FixedWorkbook();
       CWorkSheet* sheet = SheetNamed(book.get(), "Table");
       ASSERT_NE(sheet, nullptr);

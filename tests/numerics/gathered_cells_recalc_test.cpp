@@ -846,6 +846,8 @@ TEST_F(GatheredTwins, NestedTotalsListEachCellOnceAndGiveTheRoomBack) {
     ExpectSameBooks("pass " + std::to_string(pass));
     if (HasFatalFailure()) return;
     EXPECT_LE(gather.PeakCount(), 3 * kNested);
+    // The room needed is kept for the next recalculation.
+    EXPECT_GE(gather.Capacity(), gather.PeakCount());
     EXPECT_LE(gather.Capacity(), 4 * gather.PeakCount());
   }
   for (CWorkBook* twin : {&gathering, &plain}) {

@@ -327,7 +327,8 @@ TEST_F(DocumentWindowTest, ReadOnlyFolderGivesItsErrorAndChangesNothing) {
   if (std::FILE* file = std::fopen(probe.c_str(), "wb")) {
     std::fclose(file);
     std::remove(probe.c_str());
-    GTEST_SKIP() << "the folder " << folder << " takes files: this user writes everywhere";
+    FAIL() << "the folder " << folder << " takes files (this user writes everywhere, and the file system keeps "
+              "no folder from it): the refusal cannot be tried";
   }
   CChildFrame* doc = NewDocument();
   PutNumber(*doc->Workbook(), 0, 0, 1);

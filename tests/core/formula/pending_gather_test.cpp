@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "core/formula/pending_gather.h"
 #include "tests/core/eval_test_cells.h"
 
@@ -194,6 +196,128 @@ TEST(GatheredPlaces, ABudgetsNumbersAreReadBackForTheirEntries) {
   gather.Unmark(0, gather.End());
   gather.SetBase(0);
   gather.SetActive(false);
+}
+
+
+// What one recalculation lists: so many entries, the first of them each in
+// a place of its own (their stores taken in turn), the first each found by
+// a search of its own with a key of 8 bytes, and the rest read by a walk
+// that keeps a budget, its fixed sizes changing before each of the first
+// and a partner given to each of the first.
+struct Listing {
+  uint32_t entries;
+  uint32_t places;
+  uint32_t searches;
+  uint32_t fixeds;
+  uint32_t partners;
+};
+
+bool MatchesNothing(const void*, const CellRecord*) { return false; }
+
+constexpr uint32_t kListedRows = 2000;
+constexpr PendingGather::RoomList kRoomLists[] = {PendingGather::kEntryRoom,   PendingGather::kPlaceRoom,
+                                                  PendingGather::kFixedRoom,   PendingGather::kPartnerRoom,
+                                                  PendingGather::kSearchRoom, PendingGather::kKeyRoom};
+
+class GatheredRoom : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (CellStore& store : stores_)
+      for (uint32_t row = 0; row < kListedRows; ++row) PutFormula(store, 0, row, "=1", 0, nullptr, 0, false);
+  }
+
+  // One recalculation listing as given; then every list's room is as the
+  // rule says, whatever it held before: kept whole while the recalculation
+  // used at least a quarter of it, given back otherwise.
+  void ListPass(PendingGather& gather, const Listing& listing) {
+    uint32_t before[PendingGather::kRoomLists];
+    for (PendingGather::RoomList list : kRoomLists) before[list] = gather.RoomHeld(list);
+    gather.SetActive(true);
+    gather.Reset();
+    const uint64_t key = 7;
+    uint32_t at = 0;
+    for (; at < listing.searches; ++at) {
+      PendingGather::SearchScope search(gather, MatchesNothing, &key, sizeof key);
+      Note(gather, listing, at);
+    }
+    {
+      PendingGather::WalkScope walk(gather, PendingGather::kTameValue);
+      if (listing.fixeds) gather.StartBudget();
+      for (uint32_t budgeted = 0; at < listing.entries; ++at, ++budgeted) {
+        if (budgeted < listing.fixeds) gather.AddTerm(1);
+        const CellRecord* cell = Note(gather, listing, at);
+        if (budgeted < listing.partners) {
+          ASSERT_TRUE(gather.SetTermAt(at, cell, PendingGather::kTermBeside, 2)) << at;
+        }
+      }
+    }
+    ASSERT_EQ(gather.End(), listing.entries);
+    gather.Unmark(0, gather.End());
+    gather.SetActive(false);
+    for (PendingGather::RoomList list : kRoomLists) {
+      const uint32_t used = gather.RoomUsed(list);
+      const uint32_t held = gather.RoomHeld(list);
+      EXPECT_TRUE(held == 0 || uint64_t{used} * 4 >= held) << "list " << int(list);
+      if (used <= before[list] && before[list] > 0) {
+        EXPECT_EQ(held, uint64_t{used} * 4 >= before[list] ? before[list] : 0) << "list " << int(list);
+      } else {
+        EXPECT_TRUE(held == 0 || held >= used) << "list " << int(list);
+      }
+    }
+  }
+
+ private:
+  const CellRecord* Note(PendingGather& gather, const Listing& listing, uint32_t at) {
+    CellStore& store = stores_[(at < listing.places ? at : listing.places - 1) % 3];
+    const CellRecord* cell = store.GetCell(at, 0);
+    if (at == 0)
+      gather.NoteFirst(&store, cell);
+    else
+      gather.NoteFurther(&store, cell);
+    return cell;
+  }
+
+  CellStore stores_[3];
+};
+
+// Every list's room, the entries' and each list riding along with them,
+// outlives a recalculation that used a quarter of it, and is given back
+// after one that used less, whatever the other lists used.
+TEST_F(GatheredRoom, EachListKeepsItsRoomWhileAQuarterOfItIsUsed) {
+  const struct {
+    PendingGather::RoomList list;
+    uint32_t unit;  // what one listed item takes of the list's room
+    Listing (*listing)(uint32_t count);
+  } cases[] = {
+      {PendingGather::kEntryRoom, 1, [](uint32_t n) { return Listing{n, 1, 0, 0, 0}; }},
+      {PendingGather::kPlaceRoom, 1, [](uint32_t n) { return Listing{kListedRows, n, 0, 0, 0}; }},
+      {PendingGather::kFixedRoom, 1, [](uint32_t n) { return Listing{kListedRows, 1, 0, n, 0}; }},
+      {PendingGather::kPartnerRoom, 1, [](uint32_t n) { return Listing{kListedRows, 1, 0, 0, n}; }},
+      {PendingGather::kSearchRoom, 1, [](uint32_t n) { return Listing{kListedRows, 1, n, 0, 0}; }},
+      {PendingGather::kKeyRoom, 8, [](uint32_t n) { return Listing{kListedRows, 1, n, 0, 0}; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("list " + std::to_string(int(c.list)));
+    PendingGather gather;
+    constexpr uint32_t kFirst = 1000;
+    ListPass(gather, c.listing(kFirst));
+    if (HasFatalFailure()) return;
+    const uint32_t room = gather.RoomHeld(c.list);
+    const uint32_t entryRoom = gather.RoomHeld(PendingGather::kEntryRoom);
+    EXPECT_EQ(gather.RoomUsed(c.list), kFirst * c.unit);
+    ASSERT_GE(room, kFirst * c.unit);
+    ASSERT_EQ(room % (4 * c.unit), 0u);
+    // A quarter of the room, then one item less.
+    for (const uint32_t count : {room / (4 * c.unit), room / (4 * c.unit) - 1}) {
+      ListPass(gather, c.listing(count));
+      if (HasFatalFailure()) return;
+      EXPECT_EQ(gather.RoomUsed(c.list), count * c.unit);
+      EXPECT_EQ(gather.RoomHeld(c.list), count * c.unit * 4 >= room ? room : 0) << count;
+      if (c.list != PendingGather::kEntryRoom) {
+        EXPECT_EQ(gather.RoomHeld(PendingGather::kEntryRoom), entryRoom);
+      }
+    }
+  }
 }
 
 }  // namespace

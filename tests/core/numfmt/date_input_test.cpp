@@ -53,10 +53,20 @@ bool SameNames(uint8_t a, uint8_t b) {
   return true;
 }
 
+// The region of English (United States), whose names the system gives in
+// the words of the built-in ones on every system.
+uint8_t EnglishRegion() {
+  for (int region = kRegionUserDefault + 1; region < kRegionCount; ++region)
+    if (RegionLocaleId(uint8_t(region)) == kOsEnglishUnitedStates) return uint8_t(region);
+  return kRegionGeneric;
+}
+
 // The built-in names are kept once read; a region whose system names are the
 // same words, read afresh each time, must read every text alike.
 TEST_F(DateInput, KeptBuiltInNamesReadAsNamesFetchedEachTime) {
-  if (!SameNames(kRegionGeneric, kRegionSystemDefault)) GTEST_SKIP() << "the system names differ";
+  const uint8_t english = EnglishRegion();
+  ASSERT_NE(english, kRegionGeneric);
+  ASSERT_TRUE(SameNames(kRegionGeneric, english));
   const uint32_t seed = TestSeed(20261208);
   std::mt19937 random(seed);
   // Forms of dates and times with names, some of them spoilt.
@@ -68,7 +78,7 @@ TEST_F(DateInput, KeptBuiltInNamesReadAsNamesFetchedEachTime) {
                                        "Y, M D", "W, N M, Y", "M N", "N M"};
   RegionalSettings generic = kGenericRegionalSettings;
   RegionalSettings system = kGenericRegionalSettings;
-  system.localeChoice = kRegionSystemDefault;
+  system.localeChoice = english;
   int read = 0;
   const auto pick = [&random](const char* const* list, size_t count) { return std::string(list[random() % count]); };
   for (int round = 0; round < 20000; ++round) {

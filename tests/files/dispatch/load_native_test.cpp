@@ -251,8 +251,8 @@ TEST(DocumentFile, FullDiskFailsTheSaveAndKeepsTheOldFile) {
 
 // Independent gzip tools accept our files, and files they compress read back.
 TEST(DocumentFile, GzipToolsAgreeWithOurFiles) {
-  if (std::system("gzip --version >/dev/null 2>&1") != 0)
-    GTEST_SKIP() << "no gzip";
+  ASSERT_EQ(std::system("gzip --version >/dev/null 2>&1"), 0)
+      << "no gzip (scripts/setup.sh installs it): the files cannot be tried with it";
   auto book = sample::MakeSampleWorkbook(6);
   book->protectionMode = 3;
   std::strcpy(book->password, "tool");

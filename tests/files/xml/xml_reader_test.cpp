@@ -266,8 +266,8 @@ TEST(XmlReader, DoublesReadAlikeUnderEveryLocale) {
     EXPECT_STREQ(end, "rest");
   }
   std::setlocale(LC_ALL, "C");
-  if (!ranUnderComma)
-    GTEST_SKIP() << "no comma-decimal locale installed";
+  EXPECT_TRUE(ranUnderComma) << "no comma-decimal locale installed (scripts/setup.sh installs de_DE.UTF-8): "
+                                "the reading under one was not tried";
 }
 
 // Every tag, attribute and text of a document, as the reader hands them out.
