@@ -59,6 +59,7 @@ void CMainFrame::OnLoadProfile() {
   const SettingsLevels before = NoteSettingsLevels();
   if (ReadProfile(dialog.GetPathName(), true) != 0) return;
   std::snprintf(SettingsPath, sizeof SettingsPath, "%s", dialog.GetPathName());
+  NoteProfileBase();
   RefreshAfterSettingsChange(before);
 }
 
@@ -69,8 +70,10 @@ void CMainFrame::OnSaveProfileAs() {
                   folder, m_hWnd);
   if (dialog.DoModal() != IDOK) return;
   // The exit writes the profile where it was saved last.
-  if (WriteProfile(dialog.GetPathName(), true) == 0)
+  if (WriteProfile(dialog.GetPathName(), true) == 0) {
     std::snprintf(SettingsPath, sizeof SettingsPath, "%s", dialog.GetPathName());
+    NoteProfileBase();
+  }
 }
 
 void CMainFrame::RefreshAfterSettingsChange(const SettingsLevels& before) {

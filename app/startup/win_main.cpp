@@ -75,6 +75,8 @@ int Serve(const CommandLineAction& action, int showCommand) {
   ChooseSettingsPathOfSystem();
   // A missing profile is no error: the defaults stay.
   if (OsFileExists(SettingsPath)) ReadProfile(SettingsPath, true);
+  // The exit writes back only what changes from here on.
+  NoteProfileBase();
   CopyOptionsToGridViews(Options);
   ApplyRegionalSettings(Options.Region, true);
   ServerModule().StartMonitor();

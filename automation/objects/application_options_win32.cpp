@@ -69,6 +69,7 @@ bool ProfilePath(BSTR path, char* out) { return BstrToWholeAnsi(path, out, kSett
 HRESULT ProfileResult(uint8_t code, const char* path) {
   if (code != 0) return CAWorkbook::ReportError(code, IID_IOptions, 0);
   std::strcpy(SettingsPath, path);
+  NoteProfileBase();
   return S_OK;
 }
 

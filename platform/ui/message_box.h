@@ -9,6 +9,8 @@
 using MessageBoxFunction = int (*)(HWND owner, const char* text, const char* caption, UINT type);
 
 // Shows the box (MessageBoxA unless replaced) and returns the button chosen.
+// The window that was active before the box is active again afterwards,
+// with its focus, whatever the box's owner and modality.
 int ShowMessageBox(HWND owner, const char* text, const char* caption, UINT type);
 // Replaces the function; null restores MessageBoxA. Returns the previous one.
 MessageBoxFunction SetMessageBoxFunction(MessageBoxFunction fn);

@@ -41,7 +41,8 @@ void ScanIntegers(const char* text, int32_t* const* values, int count) {
 
 class ProfileReader {
  public:
-  ProfileReader(CXmlReader* reader, COptions& options) : r_(reader), o_(options) {}
+  ProfileReader(CXmlReader* reader, COptions& options, ProfileCoreOptions& core)
+      : r_(reader), o_(options), core_(core) {}
 
   void Read() {
     ReadDeclarations();
@@ -58,7 +59,7 @@ class ProfileReader {
     ReadToolWindow("WorksheetFormatWindow", &o_.WorksheetFormatRect, &o_.WorksheetFormatPage,
                    kMaxWorksheetFormatPage, &o_.WorksheetFormatVisible);
     o_.LockEdit = TakeElement("LockEdit");
-    AddressingA1 = TakeElement("AddressingA1");
+    core_.addressingA1 = TakeElement("AddressingA1");
     o_.ShowFormulas = TakeElement("ShowFormulas");
     o_.HideCellMarkers = TakeElement("HideCellMarkers");
     o_.AutoFormatting = TakeElement("AutoFormatting");
@@ -188,11 +189,11 @@ class ProfileReader {
   // Files of earlier versions hold UpdateMode and FileFormat elements; where
   // one stands it decides.
   void ReadUpdateMode() {
-    AutomaticUpdating = TakeElement("AutomaticUpdating") ? kUpdateAutomatic : kUpdateManual;
+    core_.automaticUpdating = TakeElement("AutomaticUpdating") ? kUpdateAutomatic : kUpdateManual;
     if (!Find("UpdateMode")) return;
     uint8_t automatic = 1;
     ReadFlagAttribute("Automatic", &automatic);
-    AutomaticUpdating = automatic ? kUpdateAutomatic : kUpdateManual;
+    core_.automaticUpdating = automatic ? kUpdateAutomatic : kUpdateManual;
     SkipRestOf("UpdateMode");
   }
 
@@ -283,11 +284,22 @@ class ProfileReader {
 
   CXmlReader* r_;
   COptions& o_;
+  ProfileCoreOptions& core_;
 };
 
 }  // namespace
 
+ProfileCoreOptions CurrentProfileCoreOptions() { return ProfileCoreOptions{AddressingA1, AutomaticUpdating}; }
+
 uint8_t ReadProfileFile(const char* path, COptions& options) {
+  ProfileCoreOptions core = CurrentProfileCoreOptions();
+  const uint8_t code = ReadProfileFile(path, options, core);
+  AddressingA1 = core.addressingA1;
+  AutomaticUpdating = core.automaticUpdating;
+  return code;
+}
+
+uint8_t ReadProfileFile(const char* path, COptions& options, ProfileCoreOptions& core) {
   std::FILE* file = std::fopen(path, "rb");
   if (!file) return kFileCannotOpenForReading;
   std::unique_ptr<CXmlReader> reader(new (std::nothrow) CXmlReader);
@@ -307,7 +319,7 @@ uint8_t ReadProfileFile(const char* path, COptions& options) {
     if (first == 0xFE || first == 0xFF) ThrowXmlError(kFileOnlyUtf8);
     if (reader->source.MatchLiteral("\xEF\xBB\xBF", 3))
       for (int i = 0; i < 3; ++i) reader->source.NextByte();
-    ProfileReader(reader.get(), options).Read();
+    ProfileReader(reader.get(), options, core).Read();
     if (stream.HasError()) code = kFileReadError;
   } catch (int thrown) {
     code = uint8_t(thrown);

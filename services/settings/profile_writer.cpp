@@ -106,14 +106,14 @@ void WriteLists(CXmlReader* w, const ProfileLists& l) {
   for (int i = 0; i < files; ++i) WriteSlotText(w, "RecentFile", l.recentFiles[i], kProfilePathSize, 1);
 }
 
-void WriteBody(CXmlReader* w, const COptions& o) {
+void WriteBody(CXmlReader* w, const COptions& o, const ProfileCoreOptions& core) {
   w->WriteRaw("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n");
   w->WriteElement("Profile", nullptr, kXmlWriteStart, 0, 1);
   WriteNumberElement(w, "UndoLevel", o.UndoLevel);
   WriteNumberElement(w, "CopyLevel", o.CopyLevel);
   WriteWindows(w, o);
   WriteFlag(w, "LockEdit", o.LockEdit);
-  WriteFlag(w, "AddressingA1", AddressingA1);
+  WriteFlag(w, "AddressingA1", core.addressingA1);
   WriteFlag(w, "ShowFormulas", o.ShowFormulas);
   WriteFlag(w, "HideCellMarkers", o.HideCellMarkers);
   WriteFlag(w, "AutoFormatting", o.AutoFormatting);
@@ -121,7 +121,7 @@ void WriteBody(CXmlReader* w, const COptions& o) {
   WriteNumberElement(w, "AutoClose", o.AutoClose);
   WriteNumberElement(w, "WhenEnterPressed", o.WhenEnterPressed);
   WriteNumberElement(w, "Opacity", o.Opacity);
-  WriteFlag(w, "AutomaticUpdating", AutomaticUpdating == kUpdateAutomatic);
+  WriteFlag(w, "AutomaticUpdating", core.automaticUpdating == kUpdateAutomatic);
   // A save format no profile has set yet acts as the binary one.
   WriteFlag(w, "BinaryFileFormat", o.SaveFormat != kSaveFormatXml);
   char region[24];
@@ -139,6 +139,10 @@ void WriteBody(CXmlReader* w, const COptions& o) {
 }  // namespace
 
 uint8_t WriteProfileFile(const char* path, const COptions& options) {
+  return WriteProfileFile(path, options, CurrentProfileCoreOptions());
+}
+
+uint8_t WriteProfileFile(const char* path, const COptions& options, const ProfileCoreOptions& core) {
   std::FILE* file = std::fopen(path, "wb");
   if (!file) return kFileCannotOpenForWriting;
   std::unique_ptr<CXmlReader> writer(new (std::nothrow) CXmlReader);
@@ -154,7 +158,7 @@ uint8_t WriteProfileFile(const char* path, const COptions& options) {
   writer->tag.encoding = kXmlEncodingUtf8;
   uint8_t code = 0;
   try {
-    WriteBody(writer.get(), options);
+    WriteBody(writer.get(), options, core);
   } catch (int thrown) {
     code = uint8_t(thrown);
   }

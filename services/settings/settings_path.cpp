@@ -2,7 +2,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <new>
 
+#include "services/settings/profile_merge.h"
 #include "services/settings/settings_profile.h"
 #include "platform/os_files.h"
 #include "platform/os_services.h"
@@ -28,6 +31,10 @@ bool GetProgramFolder(char* buffer, size_t size) {
 }
 
 namespace {
+
+// The options as last read from or written to the settings path; null until
+// noted, or when there was no room to note them.
+std::unique_ptr<ProfileState> g_profileBase;
 
 bool Join(char* out, size_t size, const char* folder, const char* name) {
   const int written = std::snprintf(out, size, "%s%s", folder, name);
@@ -74,5 +81,13 @@ bool WriteProfileAtExit(const char* path) {
     *lastSlash = '\0';
     if (folder[0] && !OsFolderExists(folder) && !OsCreateFolder(folder)) return false;
   }
-  return WriteProfileFile(path, Options) == 0;
+  std::unique_ptr<ProfileState> mine(new (std::nothrow) ProfileState);
+  if (!mine) return WriteProfileFile(path, Options) == 0;
+  CaptureProfileState(Options, CurrentProfileCoreOptions(), *mine);
+  return WriteChangedProfile(path, g_profileBase.get(), *mine) == 0;
+}
+
+void NoteProfileBase() {
+  if (!g_profileBase) g_profileBase.reset(new (std::nothrow) ProfileState);
+  if (g_profileBase) CaptureProfileState(Options, CurrentProfileCoreOptions(), *g_profileBase);
 }

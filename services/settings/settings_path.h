@@ -35,9 +35,17 @@ bool ChooseSettingsPath(const SettingsPlaces& places, bool (*fileExists)(const c
 // The same with the places the system gives, into SettingsPath.
 bool ChooseSettingsPathOfSystem();
 
+// Notes the options as the profile at the settings path now holds them:
+// called when the profile was read there at start-up (or was missing), and
+// whenever a profile is loaded or saved there.
+void NoteProfileBase();
+
 // Writes the options to the settings path at exit, creating its folder (one
-// level) when it is missing. Nothing is shown; false when the folder cannot
-// be created or the profile cannot be written.
+// level) when it is missing: only those changed since they were noted, over
+// what the file holds by then, which another copy of the program may have
+// written (the whole options when none were noted or the file does not read
+// back). Nothing is shown; false when the folder cannot be created or the
+// profile cannot be written.
 bool WriteProfileAtExit(const char* path);
 
 #endif

@@ -9,7 +9,9 @@
 #include <cmath>
 #include <string>
 
+#include "app/document/document_opening.h"
 #include "core/numfmt/regional_settings.h"
+#include "services/messages/message_boxes.h"
 #include "services/ui_services/help_topics.h"
 #include "tests/app/document/document_window_fixture.h"
 #include "tests/platform/ui/windows/ui_test_support.h"
@@ -17,6 +19,35 @@
 namespace {
 
 class UserKeys : public DocumentEditingTest {};
+
+// The system's own message box, closed by its OK as the user's click does.
+LRESULT CALLBACK PressOkInBox(int code, WPARAM wp, LPARAM lp) {
+  if (code == HCBT_ACTIVATE) {
+    const HWND box = reinterpret_cast<HWND>(wp);
+    char name[16] = {};
+    GetClassNameA(box, name, sizeof name);
+    if (std::string(name) == "#32770") PostMessageA(box, WM_COMMAND, IDOK, 0);
+  }
+  return CallNextHookEx(nullptr, code, wp, lp);
+}
+
+int RealBoxClosedByOk(HWND owner, const char* text, const char* caption, UINT type) {
+  g_boxes.push_back(text);
+  const HHOOK hook = SetWindowsHookExA(WH_CBT, PressOkInBox, nullptr, GetCurrentThreadId());
+  const int answer = MessageBoxA(owner, text, caption, type);
+  UnhookWindowsHookEx(hook);
+  return answer;
+}
+
+// Where keys from the keyboard go: the thread's focus, inside the frame,
+// which is the active and the foreground window.
+::testing::AssertionResult KeysReach(HWND frame) {
+  const HWND focus = GetFocus();
+  if (GetForegroundWindow() != frame || GetActiveWindow() != frame)
+    return ::testing::AssertionFailure() << "the frame is not active";
+  if (focus != frame && !IsChild(frame, focus)) return ::testing::AssertionFailure() << "no focus in the frame";
+  return ::testing::AssertionSuccess();
+}
 
 // Cut is a copy and then a deletion, whichever way it is given.
 TEST_F(UserKeys, ControlXCutsTheCell) {
@@ -154,6 +185,43 @@ TEST_F(UserKeys, TheNextDocumentOpensMaximisedAfterAMaximisedOneCloses) {
   ASSERT_NE(next, nullptr);
   EXPECT_TRUE(IsZoomed(next->m_hWnd));
   EXPECT_NE(Title(frame.m_hWnd), "Talvero");
+}
+
+// A file named on the command line that cannot be opened (a name outside
+// the code page reaches the program with "?" in place of its letter): after
+// the real message box's OK the frame takes the keys again, Ctrl+N among
+// them, and so does the document after a later box.
+TEST_F(UserKeys, KeysReachTheFrameAfterTheStartUpMessageAndAfterLaterOnes) {
+  SetMessageBoxFunction(RealBoxClosedByOk);
+  ASSERT_TRUE(KeysReach(frame.m_hWnd));
+  OpenCommandLineFile(&frame, FullPath("?mega.tlw").c_str());
+  EXPECT_EQ(g_boxes, (std::vector<std::string>{"Can't open the specified file for reading"}));
+  EXPECT_TRUE(KeysReach(frame.m_hWnd));
+  Pump();
+  EXPECT_TRUE(KeysReach(frame.m_hWnd));
+  Key('N', VK_CONTROL);
+  CChildFrame* doc = frame.GetActiveChildFrame();
+  ASSERT_NE(doc, nullptr);
+  CWorkBook& book = *doc->Workbook();
+  Type("5");
+  Key(VK_RETURN);
+  EXPECT_EQ(NumberAt(book, 0, 0), 5);
+
+  // Boxes shown later, with and without the task-modal flag, give the keys
+  // back to the cell that had them.
+  FocusCell(doc, 1, 0);
+  const HWND view = GetFocus();
+  frame.SendMessage(WM_COMMAND, ID_HELP_CONTENTS, 0);
+  Pump();
+  EXPECT_EQ(GetFocus(), view);
+  ShowError(26);
+  Pump();
+  EXPECT_TRUE(KeysReach(frame.m_hWnd));
+  EXPECT_EQ(GetFocus(), view);
+  Type("6");
+  Key(VK_RETURN);
+  EXPECT_EQ(NumberAt(book, 1, 0), 6);
+  EXPECT_EQ(g_boxes.size(), 3u);
 }
 
 }  // namespace

@@ -234,6 +234,50 @@ TEST_F(SettingsCommandsTest, ProfilesLoadIntoEveryOpenWorkbookAndSaveWhereChosen
   FreeSettingsProfileBuffer(read);
 }
 
+// Options chosen in the dialog reach the profile at exit beside what
+// another copy of the program wrote there meanwhile, and the values this
+// copy started with go back over nothing.
+TEST_F(SettingsCommandsTest, TheExitWritesTheOptionsChosenHereOverWhatAnotherCopyWrote) {
+  ASSERT_NE(NewDocument(), nullptr);
+  const std::string path = FullPath("shared_settings.xml");
+  ASSERT_EQ(WriteProfileFile(path.c_str(), Options), 0);
+  std::snprintf(SettingsPath, sizeof SettingsPath, "%s", path.c_str());
+  ASSERT_EQ(ReadProfile(SettingsPath, false), 0);
+  NoteProfileBase();
+
+  COptions other{};
+  ASSERT_TRUE(SetDefaultOptions(other));
+  ASSERT_EQ(ReadProfileFile(path.c_str(), other), 0);
+  other.WhenEnterPressed = 2;
+  other.Opacity = 50;
+  std::strcpy(other.Lists->recentFiles[other.Lists->recentFileCount++], "c:\\other.tlv");
+  ASSERT_EQ(WriteProfileFile(path.c_str(), other), 0);
+  FreeSettingsProfileBuffer(other);
+
+  const DialogScriptStep chosen[] = {
+      {IDC_UNDO_LEVEL_EDIT, DialogAction::kSetText, "3", 0},
+      {IDC_COPY_LEVEL_EDIT, DialogAction::kSetText, "5", 0},
+      {IDC_OPACITY_EDIT, DialogAction::kSetText, "90", 0},
+      {IDC_AUTO_SAVE_COMBO, DialogAction::kSelectItem, nullptr, 1},
+      {IDOK, DialogAction::kPress, nullptr, 0},
+  };
+  ASSERT_EQ(RunOptions(chosen, 5).result, IDOK);
+  ASSERT_TRUE(WriteProfileAtExit(SettingsPath));
+
+  COptions read{};
+  ASSERT_TRUE(SetDefaultOptions(read));
+  ASSERT_EQ(ReadProfileFile(path.c_str(), read), 0);
+  EXPECT_EQ(read.UndoLevel, 3);
+  EXPECT_EQ(read.CopyLevel, 5);
+  EXPECT_EQ(read.Opacity, 90);
+  EXPECT_EQ(read.AutoSave, 1);
+  EXPECT_EQ(read.WhenEnterPressed, 2);
+  ASSERT_EQ(read.Lists->recentFileCount, 1);
+  EXPECT_STREQ(read.Lists->recentFiles[0], "c:\\other.tlv");
+  FreeSettingsProfileBuffer(read);
+  std::remove(path.c_str());
+}
+
 TEST_F(SettingsCommandsTest, RegionsAndTheLockAreCheckedInTheMenus) {
   ASSERT_NE(NewDocument(), nullptr);
   frame.SendMessage(WM_COMMAND, ID_REGION_GENERIC, 0);

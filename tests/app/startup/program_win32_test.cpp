@@ -87,6 +87,45 @@ TEST(Program, ReadsItsProfileAtStartAndWritesItAtExit) {
   DeleteFileA(profile.c_str());
 }
 
+// Two copies of the program share one profile. The one whose user changes
+// an option ends first; the other, started before the change, ends later
+// and must not write the values it started with over it: only what its own
+// user changed goes in beside it.
+TEST(Program, ASecondCopyEndingLaterKeepsTheOptionsTheFirstOneWrote) {
+  const std::string profile = ProfileBesideProgram();
+  std::FILE* file = std::fopen(profile.c_str(), "wb");
+  ASSERT_NE(file, nullptr) << profile;
+  std::fputs("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Profile>\r\n<UndoLevel>42</UndoLevel>\r\n"
+             "<AutoFormatting/>\r\n<Locales Region=\"2\"/>\r\n</Profile>\r\n",
+             file);
+  std::fclose(file);
+
+  Started earlier = StartProgram("");
+  ASSERT_TRUE(earlier.ok);
+  HWND earlierFrame = WaitForFrame(earlier.process);
+  ASSERT_NE(earlierFrame, nullptr);
+  Started later = StartProgram("");
+  ASSERT_TRUE(later.ok);
+  HWND laterFrame = WaitForFrame(later.process);
+  ASSERT_NE(laterFrame, nullptr);
+  ASSERT_NE(laterFrame, earlierFrame);
+
+  // The later copy's user locks editing and closes it.
+  PostMessageA(laterFrame, WM_COMMAND, ID_LOCK_EDITING, 0);
+  CloseAndExpectCleanExit(laterFrame, later.process);
+  std::string written = ReadFile(profile);
+  EXPECT_NE(written.find("\t<LockEdit/>\r\n"), std::string::npos) << written;
+
+  // The earlier copy's user chooses the generic region, then closes it.
+  PostMessageA(earlierFrame, WM_COMMAND, ID_REGION_GENERIC, 0);
+  CloseAndExpectCleanExit(earlierFrame, earlier.process);
+  written = ReadFile(profile);
+  EXPECT_NE(written.find("\t<LockEdit/>\r\n"), std::string::npos) << written;
+  EXPECT_NE(written.find("\t<Locales Region=\"0\"/>\r\n"), std::string::npos) << written;
+  EXPECT_NE(written.find("\t<UndoLevel>42</UndoLevel>\r\n"), std::string::npos) << written;
+  DeleteFileA(profile.c_str());
+}
+
 BOOL CALLBACK FindGridView(HWND hwnd, LPARAM lp) {
   char className[64] = {};
   GetClassNameA(hwnd, className, sizeof className);

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/ui/message_box.h"
 #include "resources/resource_ids.h"
+#include "tests/platform/ui/windows/own_desktop_win32.h"
 
 namespace {
 
@@ -53,6 +56,61 @@ TEST_F(MessageBoxes, StringTableMessagesKeepTheCallersButtonsAndReturnTheAnswer)
   EXPECT_EQ(g_shown.text,
             "Your current password protection and encryption settings will be ignored for this file format.");
   EXPECT_EQ(g_shown.type, UINT(MB_TASKMODAL | MB_YESNO | MB_ICONQUESTION));
+}
+
+// The system's own box, closed by its OK as the user's click does.
+LRESULT CALLBACK PressOkInBox(int code, WPARAM wp, LPARAM lp) {
+  if (code == HCBT_ACTIVATE) {
+    const HWND box = reinterpret_cast<HWND>(wp);
+    char name[16] = {};
+    GetClassNameA(box, name, sizeof name);
+    if (std::string(name) == "#32770") PostMessageA(box, WM_COMMAND, IDOK, 0);
+  }
+  return CallNextHookEx(nullptr, code, wp, lp);
+}
+
+int RealBoxClosedByOk(HWND owner, const char* text, const char* caption, UINT type) {
+  const HHOOK hook = SetWindowsHookExA(WH_CBT, PressOkInBox, nullptr, GetCurrentThreadId());
+  const int answer = MessageBoxA(owner, text, caption, type);
+  UnhookWindowsHookEx(hook);
+  return answer;
+}
+
+// Whatever box was shown, task-modal or not, with an owner or none, the
+// window that was active before it is active again when it closes, and the
+// control that had the focus has it again: the next key reaches it.
+TEST(MessageBoxActivation, EveryBoxGivesTheActivationAndTheFocusBack) {
+  const HWND window = CreateWindowExA(0, "STATIC", "frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 400, 300,
+                                      nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(window, nullptr);
+  const HWND edit = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 10, 10, 200, 24, window, nullptr, nullptr,
+                                    nullptr);
+  ASSERT_NE(edit, nullptr);
+  const MessageBoxFunction previous = SetMessageBoxFunction(RealBoxClosedByOk);
+  struct Box {
+    const char* what;
+    std::function<void()> show;
+  };
+  const std::vector<Box> boxes = {
+      {"an error", [] { ShowError(34); }},
+      {"a question", [] { AskYesNo("Go on?"); }},
+      {"a string-table message", [] { ShowMessageRes(IDS_FORMAT_DROPS_PROTECTION, MB_OK); }},
+      {"a box without owner", [] { ShowMessageBox(nullptr, "text", "Talvero", MB_OK); }},
+      {"a box with owner", [window] { ShowMessageBox(window, "text", "Talvero", MB_OK); }},
+  };
+  for (const Box& box : boxes) {
+    SCOPED_TRACE(box.what);
+    SetForegroundWindow(window);
+    SetFocus(edit);
+    ASSERT_EQ(GetFocus(), edit);
+    box.show();
+    EXPECT_EQ(GetActiveWindow(), window);
+    EXPECT_EQ(GetForegroundWindow(), window);
+    EXPECT_EQ(GetFocus(), edit);
+    EXPECT_TRUE(IsWindowEnabled(window));
+  }
+  SetMessageBoxFunction(previous);
+  DestroyWindow(window);
 }
 
 }  // namespace
