@@ -14,11 +14,30 @@ cd "$(dirname "$0")/.."
 . scripts/windows-tier.sh
 echo "$windows_tier_line"
 export TALVERO_WINDOWS_TIER=$windows_tier
-bash scripts/setup.sh
 
 presets=("$@")
 [ ${#presets[@]} -gt 0 ] || presets=(native asan fuzz windows)
 jobs=$(nproc)
+
+# A build this machine cannot test is refused before anything is installed or built.
+for preset in "${presets[@]}"; do
+  case $preset in
+    native|asan|fuzz|windows|"$windows_tier") ;;
+    win32|win64)
+      if [ "$preset" = win32 ] && [ "$windows_runs_32bit" = no ]; then
+        echo "test: this machine runs no 32-bit programs, so the win32 build's tests cannot run here;" \
+             "scripts/test.sh windows runs the win64 build's and builds the 32-bit program" >&2
+      else
+        echo "test: this machine runs the $windows_tier build's tests; TALVERO_WINDOWS_TIER=$preset chooses the $preset build" >&2
+      fi
+      exit 2 ;;
+    *)
+      echo "test: no build is named '$preset'; the builds are native, asan, fuzz, windows, win32 and win64" >&2
+      exit 2 ;;
+  esac
+done
+
+bash scripts/setup.sh
 
 for preset in "${presets[@]}"; do
   [ "$preset" = windows ] && preset=$windows_tier
@@ -26,10 +45,6 @@ for preset in "${presets[@]}"; do
   if [ "$preset" = fuzz ]; then
     bash scripts/fuzz.sh 20
     continue
-  fi
-  if [ "$preset" != "$windows_tier" ] && { [ "$preset" = win32 ] || [ "$preset" = win64 ]; }; then
-    echo "test: this machine runs the $windows_tier build's tests; TALVERO_WINDOWS_TIER=$preset chooses the $preset build" >&2
-    exit 2
   fi
   cmake --preset "$preset" --log-level=WARNING
   cmake --build --preset "$preset" -j "$jobs"
