@@ -14,6 +14,13 @@ cd "$(dirname "$0")/.."
 . scripts/windows-tier.sh
 echo "$windows_tier_line"
 export TALVERO_WINDOWS_TIER=$windows_tier
+# Each phase says how long it took, in one line, so every log shows where the time goes.
+run_start=$SECONDS
+phase_start=$SECONDS
+phase_done() {
+  echo "time: $1 $((SECONDS - phase_start)) s"
+  phase_start=$SECONDS
+}
 
 presets=("$@")
 [ ${#presets[@]} -gt 0 ] || presets=(native asan fuzz windows)
@@ -38,34 +45,45 @@ for preset in "${presets[@]}"; do
 done
 
 bash scripts/setup.sh
+phase_done setup
 
 for preset in "${presets[@]}"; do
   [ "$preset" = windows ] && preset=$windows_tier
   echo "=== $preset ==="
   if [ "$preset" = fuzz ]; then
     bash scripts/fuzz.sh 20
+    phase_done "fuzz (build and run)"
     continue
   fi
   cmake --preset "$preset" --log-level=WARNING
+  phase_done "$preset configure"
   cmake --build --preset "$preset" -j "$jobs"
+  phase_done "$preset build"
   program_build=""
   if [ "$preset" = win64 ]; then
     # The program the 64-bit tests stand in for still builds and links. Its
     # build runs beside the tests, which mostly wait on Wine's one server.
     echo "=== win32 (the program, built only, beside the win64 tests) ==="
     cmake --preset win32 --log-level=WARNING
-    nice cmake --build --preset win32 -j "$jobs" --target talvero >build/win32-program.log 2>&1 &
+    phase_done "win32 configure"
+    { program_start=$SECONDS
+      nice cmake --build --preset win32 -j "$jobs" --target talvero >build/win32-program.log 2>&1
+      echo "time: win32 program build $((SECONDS - program_start)) s (beside the win64 tests)" >>build/win32-program.log; } &
     program_build=$!
   fi
   if [ "$preset" = win32 ] || [ "$preset" = win64 ]; then
     trap "bash scripts/wine-prefix.sh build/$preset/wineprefix stop" EXIT
     WINEARCH=$preset bash scripts/wine-prefix.sh "build/$preset/wineprefix"
+    phase_done "$preset Wine prefix"
   fi
   tests_status=0
   ctest --preset "$preset" -j "$jobs" || tests_status=$?
+  phase_done "$preset tests"
   if [ -n "$program_build" ]; then
     if wait "$program_build"; then
       grep -A4 "warning:" build/win32-program.log || true
+      grep "^time: " build/win32-program.log
+      phase_done "win32 program build, waited for after the tests"
       echo "=== win32: the program built and linked ==="
     else
       tail -60 build/win32-program.log
@@ -75,3 +93,4 @@ for preset in "${presets[@]}"; do
   fi
   [ "$tests_status" -eq 0 ] || exit "$tests_status"
 done
+echo "time: all $((SECONDS - run_start)) s"
