@@ -16,6 +16,7 @@ cmake --build "$out" -j "$(nproc)" --target files_load_native_fuzz files_body_re
   files_load_text_fuzz files_load_xbase_fuzz files_load_excel_xml_fuzz files_load_old_binary_fuzz files_sample_files \
   charts_decode_png_fuzz charts_decode_bmp_fuzz charts_decode_jpeg_fuzz charts_encode_sample_png \
   charts_write_sample_images app_pasted_text_fuzz automation_worksheet_value_fuzz
+echo "time: fuzz configure and build $SECONDS s"
 
 seeds=$out/seeds
 rm -rf "$seeds"

@@ -14,7 +14,7 @@ packages=(cmake make g++ googletest libgtest-dev libgmock-dev libbenchmark-dev
           g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
           wine xvfb xauth xdotool x11-utils
           fonts-liberation fonts-wine
-          clang libclang-rt-dev python3 gzip locales libxml2-utils imagemagick)
+          clang libclang-rt-dev lld python3 gzip locales libxml2-utils imagemagick)
 if [ "$windows_tier" = win64 ]; then
   packages+=(wine64)
 else
