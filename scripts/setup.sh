@@ -8,7 +8,7 @@ here=$(dirname "$0")
 # 64-bit build is run. Both programs are built everywhere.
 . "$here/windows-tier.sh"
 
-packages=(cmake make g++ googletest libgtest-dev libgmock-dev libbenchmark-dev
+packages=(cmake make ninja-build g++ googletest libgtest-dev libgmock-dev libbenchmark-dev
           zlib1g-dev libpng-dev libjpeg62-turbo-dev
           g++-mingw-w64-i686-posix mingw-w64-i686-dev libz-mingw-w64-dev mingw-w64-tools
           g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
