@@ -9,6 +9,7 @@
 #include "automation/objects/format_info_win32.h"
 #include "automation/objects/variant_value_win32.h"
 #include "automation/worksheet/format_request.h"
+#include "automation/worksheet/request_memory.h"
 #include "core/edit/cell_display_text.h"
 #include "core/edit/cell_input.h"
 #include "core/edit/cell_text.h"
@@ -186,12 +187,16 @@ STDMETHODIMP CAWorkbook::PutFormula(BSTR cell, BSTR formula) {
   return FillRangeWithFormula(&activeWorksheet->cells, range, text) ? S_OK : E_OUTOFMEMORY;
 }
 
+// A result larger than one request may take is refused before its array is
+// made, and its strings as they pass the bound.
 STDMETHODIMP CAWorkbook::GetRange(BSTR cells, SAFEARRAY** values) {
   if (values == nullptr) return E_POINTER;
   *values = nullptr;
   CellRange range;
   if (!ParseCellArg(cells, &range)) return E_INVALIDARG;
   if (activeWorksheet == nullptr) return NoWorksheet();
+  RequestMemory request;
+  if (!request.TakeValueArray(range)) return E_OUTOFMEMORY;
   SAFEARRAYBOUND bounds[2] = {{range.lastRow - range.firstRow + 1, 0},
                               {static_cast<ULONG>(range.lastColumn - range.firstColumn + 1), 0}};
   SAFEARRAY* array = SafeArrayCreate(VT_VARIANT, 2, bounds);
@@ -199,9 +204,13 @@ STDMETHODIMP CAWorkbook::GetRange(BSTR cells, SAFEARRAY** values) {
   CellCursor cursor;
   for (uint32_t row = range.firstRow; row <= range.lastRow; ++row) {
     for (uint32_t column = range.firstColumn; column <= range.lastColumn; ++column) {
+      const WorksheetValue value =
+          ReadWorksheetValue(activeWorksheet->cells.FindCell(row, static_cast<uint16_t>(column), &cursor));
       VARIANT element;
-      const HRESULT made = WorksheetValueToVariant(
-          ReadWorksheetValue(activeWorksheet->cells.FindCell(row, static_cast<uint16_t>(column), &cursor)), &element);
+      VariantInit(&element);
+      const HRESULT made = value.kind != kWorksheetText || request.TakeString(value.length)
+                               ? WorksheetValueToVariant(value, &element)
+                               : E_OUTOFMEMORY;
       LONG indexes[2] = {static_cast<LONG>(row - range.firstRow), static_cast<LONG>(column - range.firstColumn)};
       const HRESULT put = SUCCEEDED(made) ? SafeArrayPutElement(array, indexes, &element) : made;
       VariantClear(&element);
@@ -230,11 +239,16 @@ STDMETHODIMP CAWorkbook::PutRange(BSTR cells, SAFEARRAY* values) {
                                                                  : array.columns;
   char text[kMaxCellTextLength + 1];
   WorksheetValue value;
+  uint64_t recordBytes = 0;
   for (uint32_t row = 0; row < rows; ++row)
-    for (uint32_t column = 0; column < columns; ++column)
+    for (uint32_t column = 0; column < columns; ++column) {
       if (FAILED(array.Read(row, column, &value, text, sizeof text))) return E_INVALIDARG;
+      recordBytes += WorksheetValueRecordSize(value);
+    }
 
   CellStore& store = activeWorksheet->cells;
+  // Cells bound to run out of memory half way are refused with the range as it was.
+  if (!store.CouldHoldBlocks(CellStore::BlocksForBytes(recordBytes))) return E_OUTOFMEMORY;
   store.DeleteRange(range.firstColumn, range.lastColumn, range.firstRow, range.lastRow, nullptr, false);
   CellCursor cursor;
   cursor.flags = kCursorAfterRecord;

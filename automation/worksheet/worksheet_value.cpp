@@ -24,6 +24,17 @@ uint32_t BuildValueRecord(const WorksheetValue& value, uint32_t row, uint16_t co
   }
 }
 
+uint64_t CellsOf(const CellRange& range) {
+  return (uint64_t(range.lastRow) - range.firstRow + 1) * (uint32_t(range.lastColumn) - range.firstColumn + 1);
+}
+
+// Whether the store could take a copy of the record for every cell of the
+// rectangle: a fill that is bound to run out of memory is refused before
+// the rectangle loses anything.
+bool FillMayFit(const CellStore& cells, const CellRange& range, const CellRecord* record) {
+  return cells.CouldHoldBlocks(CellStore::BlocksForRecords(CellsOf(range), record->Size()));
+}
+
 // Inserts the record at every cell of the rectangle, row by row.
 bool FillRangeWithRecord(CellStore* cells, const CellRange& range, CellRecord* record) {
   CellCursor cursor;
@@ -71,11 +82,17 @@ bool StoreWorksheetValue(CellStore* cells, uint32_t row, uint16_t column, const 
   return size == 0 || cells->InsertCell(record.Record(), cursor);
 }
 
-bool FillRangeWithValue(CellStore* cells, const CellRange& range, const WorksheetValue& value) {
-  cells->DeleteRange(range.firstColumn, range.lastColumn, range.firstRow, range.lastRow, nullptr, false);
+uint32_t WorksheetValueRecordSize(const WorksheetValue& value) {
   CellRecordBuffer record;
-  if (BuildValueRecord(value, range.firstRow, range.firstColumn, &record) == 0) return true;
-  return FillRangeWithRecord(cells, range, record.Record());
+  return BuildValueRecord(value, 0, 0, &record);
+}
+
+bool FillRangeWithValue(CellStore* cells, const CellRange& range, const WorksheetValue& value) {
+  CellRecordBuffer record;
+  const bool empty = BuildValueRecord(value, range.firstRow, range.firstColumn, &record) == 0;
+  if (!empty && !FillMayFit(*cells, range, record.Record())) return false;
+  cells->DeleteRange(range.firstColumn, range.lastColumn, range.firstRow, range.lastRow, nullptr, false);
+  return empty || FillRangeWithRecord(cells, range, record.Record());
 }
 
 bool FillRangeWithFormula(CellStore* cells, const CellRange& range, const char* storedFormula) {
@@ -88,5 +105,5 @@ bool FillRangeWithFormula(CellStore* cells, const CellRange& range, const char* 
   fields.resultFlags = kResultCachedNumber | kResultClientFormula;
   fields.cachedNumber = 0.0;
   if (BuildFormulaCell(buffer, sizeof buffer, range.firstRow, range.firstColumn, fields) == 0) return false;
-  return FillRangeWithRecord(cells, range, AsCellRecord(buffer));
+  return FillMayFit(*cells, range, AsCellRecord(buffer)) && FillRangeWithRecord(cells, range, AsCellRecord(buffer));
 }

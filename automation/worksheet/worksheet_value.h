@@ -38,8 +38,12 @@ WorksheetValue ReadWorksheetValue(const CellRecord* cell);
 // text cell (cut to kMaxCellTextLength characters), a number cell, or for
 // an error a number cell of 0 carrying the code; an empty value leaves the
 // rectangle empty. False when a cell cannot be stored; the cells stored
-// before it stay.
+// before it stay. A fill that could not fit within the bulk budget
+// (CellStore::CouldHoldBlocks) is refused before anything is removed.
 bool FillRangeWithValue(CellStore* cells, const CellRange& range, const WorksheetValue& value);
+
+// The bytes of the cell record the value makes; 0 for an empty value.
+uint32_t WorksheetValueRecordSize(const WorksheetValue& value);
 
 // Stores the value into one cell, replacing what it held (an empty value
 // stores nothing); false when the cell cannot be stored.
@@ -48,7 +52,8 @@ bool StoreWorksheetValue(CellStore* cells, uint32_t row, uint16_t column, const 
 
 // Gives every cell of the rectangle, row by row, a formula cell of the
 // stored-form text awaiting calculation, replacing the cells there. False
-// when a cell cannot be stored; the cells stored before it stay.
+// when a cell cannot be stored; the cells stored before it stay. Refused,
+// with nothing changed, as FillRangeWithValue.
 bool FillRangeWithFormula(CellStore* cells, const CellRange& range, const char* storedFormula);
 
 #endif

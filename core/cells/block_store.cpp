@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "core/base/bulk_memory.h"
+
 namespace {
 
 StorePageAllocator testAllocator = nullptr;
@@ -66,6 +68,22 @@ void FreeStorePage(void* page) { std::free(page); }
 
 void SetStorePageAllocatorForTesting(StorePageAllocator allocator) { testAllocator = allocator; }
 
+void* AllocateBulkPage(size_t bytes) {
+  if (!ChargeBulkPages(1))
+    return nullptr;
+  void* page = AllocateStorePage(bytes);
+  if (!page)
+    ReleaseBulkPages(1);
+  return page;
+}
+
+void FreeBulkPage(void* page) {
+  if (!page)
+    return;
+  FreeStorePage(page);
+  ReleaseBulkPages(1);
+}
+
 BlockStore::~BlockStore() {
   // The flags die with the store: the short-lived stores of a formula
   // (sorted values, array views) are not made to clear them first.
@@ -77,7 +95,7 @@ BlockStore::~BlockStore() {
 
 void BlockStore::ReleaseBlock(CellBlock* block, bool free) {
   if (free) {
-    FreeStorePage(block);
+    FreeBulkPage(block);
     return;
   }
   block->next = spareBlocks_;
@@ -119,11 +137,24 @@ void BlockStore::AttachChain(CellBlock* chain) {
   }
 }
 
+uint64_t BlockStore::BlocksForRecords(uint64_t count, uint32_t size) {
+  if (size == 0 || size > kBlockPayload)
+    return count == 0 ? 0 : UINT64_MAX;
+  const uint32_t perBlock = kBlockPayload / size;
+  return (count + perBlock - 1) / perBlock;
+}
+
+uint64_t BlockStore::BlocksForBytes(uint64_t bytes) { return (bytes + kBlockPayload - 1) / kBlockPayload; }
+
+bool BlockStore::CouldHoldBlocks(uint64_t blocks) const {
+  return blocks <= uint64_t(blockCount_) + poolCount_ + BulkPagesLeft();
+}
+
 bool BlockStore::ReserveBlock() { return ReserveBlocks(1); }
 
 bool BlockStore::ReserveBlocks(uint32_t count) {
   while (poolCount_ < count) {
-    CellBlock* block = static_cast<CellBlock*>(AllocateStorePage(sizeof(CellBlock)));
+    CellBlock* block = static_cast<CellBlock*>(AllocateBulkPage(sizeof(CellBlock)));
     if (!block)
       return false;
     ReleaseBlock(block, false);
@@ -155,7 +186,7 @@ void BlockStore::UnlinkBlock(CellBlock* block, bool free) {
 void BlockStore::FreePool() {
   while (spareBlocks_) {
     CellBlock* next = spareBlocks_->next;
-    FreeStorePage(spareBlocks_);
+    FreeBulkPage(spareBlocks_);
     spareBlocks_ = next;
   }
   poolCount_ = 0;
@@ -193,11 +224,11 @@ void BlockStore::FreeIndexPages() {
   // rather than looking through all 2048 pointers.
   for (uint32_t page = 0; allocatedIndexPages_ > 0 && page < kPageCount; ++page)
     if (pageIndex_[page]) {
-      FreeStorePage(pageIndex_[page]);
+      FreeBulkPage(pageIndex_[page]);
       pageIndex_[page] = nullptr;
       --allocatedIndexPages_;
     }
-  FreeStorePage(pageIndex_);
+  FreeBulkPage(pageIndex_);
   pageIndex_ = nullptr;
 }
 
@@ -212,7 +243,7 @@ CellBlock* BlockStore::TakeBlock() {
     spareBlocks_ = block->next;
     --poolCount_;
   } else {
-    block = static_cast<CellBlock*>(AllocateStorePage(sizeof(CellBlock)));
+    block = static_cast<CellBlock*>(AllocateBulkPage(sizeof(CellBlock)));
     if (!block)
       return nullptr;
   }

@@ -68,6 +68,7 @@ struct PageIndexPage {
   PageIndexEntry entries[kRowsPerPage];
 };
 static_assert(sizeof(void*) != 4 || sizeof(PageIndexPage) == 8192, "an index page is 8192 bytes");
+static_assert(sizeof(void*) != 4 || kPageCount * sizeof(PageIndexPage*) == 8192, "the table of index pages too");
 
 // A position in a store. A null block lets a search find its own start through
 // the store's page index or block directory. Valid only while the store is not
@@ -106,6 +107,11 @@ void* AllocateStorePage(size_t bytes);
 void FreeStorePage(void* page);
 // Null restores the heap.
 void SetStorePageAllocatorForTesting(StorePageAllocator allocator);
+// A block, an index page or the table of index pages: one page of the bulk
+// budget (core/base/bulk_memory.h) each, as each takes 8192 bytes in the
+// 32-bit build; null when the budget or the heap has none left.
+void* AllocateBulkPage(size_t bytes);
+void FreeBulkPage(void* page);
 
 class BlockStore {
  public:
@@ -170,6 +176,16 @@ class BlockStore {
   // Links, counts and block fill of the chain and the pool; on failure a
   // description goes to message (when given).
   bool CheckChain(char* message, size_t capacity) const;
+
+  // The fewest blocks that hold count records of size bytes each, and that
+  // hold records of bytes bytes in all (no record spans two blocks).
+  static uint64_t BlocksForRecords(uint64_t count, uint32_t size);
+  static uint64_t BlocksForBytes(uint64_t bytes);
+  // False when blocks more blocks of records outnumber the chain's and the
+  // pool's blocks (an edit may reuse every one) and the pages left in the
+  // bulk budget together: an edit bound to run out of memory half done is
+  // refused before it changes anything.
+  bool CouldHoldBlocks(uint64_t blocks) const;
 
   // Steps from a block to the next one taken by the cursor walks and the
   // searches of every store, so that a test can tell a walk positioned at
@@ -405,14 +421,14 @@ bool BlockStore::BuildPageIndexOf(uint32_t page, CellCursor* cursor) {
   }
 
   if (!pageIndex_) {
-    pageIndex_ = static_cast<PageIndexPage**>(AllocateStorePage(kPageCount * sizeof *pageIndex_));
+    pageIndex_ = static_cast<PageIndexPage**>(AllocateBulkPage(kPageCount * sizeof *pageIndex_));
     if (!pageIndex_)
       return false;
     std::memset(pageIndex_, 0, kPageCount * sizeof *pageIndex_);
   }
   PageIndexPage* index = pageIndex_[page];
   if (!index) {
-    index = static_cast<PageIndexPage*>(AllocateStorePage(sizeof(PageIndexPage)));
+    index = static_cast<PageIndexPage*>(AllocateBulkPage(sizeof(PageIndexPage)));
     if (!index)
       return false;
     pageIndex_[page] = index;

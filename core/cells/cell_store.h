@@ -147,7 +147,9 @@ class CellStore : public BlockStore {
   // Deletes the destination rectangle (emptied blocks kept in the pool) and
   // tiles the source rectangle's cells of sourceChain over it, cutting the
   // tiles at the rectangle's edges. False when an insert fails (the cells
-  // inserted so far stay). sourceChain must not belong to this store.
+  // inserted so far stay); refused before anything changes when the copies
+  // could not fit within the bulk budget. sourceChain must not belong to
+  // this store.
   bool CopyRangeToStore(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow,
                         uint16_t sourceFirstColumn, uint16_t sourceLastColumn, uint32_t sourceFirstRow,
                         uint32_t sourceLastRow, const CellBlock* sourceChain);
@@ -239,6 +241,16 @@ class CellStore : public BlockStore {
   bool TileRangesValid(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow,
                        uint16_t sourceFirstColumn, uint16_t sourceLastColumn, uint32_t sourceFirstRow,
                        uint32_t sourceLastRow, const CellBlock* sourceChain);
+  // The same, and then false with kCellStoreOutOfMemory when the copies the
+  // tiles make could not fit in this store within the bulk budget
+  // (CouldHoldBlocks), so that such a copy changes nothing.
+  bool TilesMayFit(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow,
+                   uint16_t sourceFirstColumn, uint16_t sourceLastColumn, uint32_t sourceFirstRow,
+                   uint32_t sourceLastRow, const CellBlock* sourceChain);
+  // The tiling of ranges checked by both of them.
+  bool TileRecords(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow,
+                   uint16_t sourceFirstColumn, uint16_t sourceLastColumn, uint32_t sourceFirstRow,
+                   uint32_t sourceLastRow, const CellBlock* sourceChain);
 
   uint8_t lastError_ = kCellStoreNoError;
   // The position just after the record the last insert placed, with its

@@ -56,23 +56,77 @@ bool CellStore::TileRangesValid(uint16_t firstColumn, uint16_t lastColumn, uint3
   return true;
 }
 
-bool CellStore::CopyRangeToStore(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow,
-                                 uint16_t sourceFirstColumn, uint16_t sourceLastColumn, uint32_t sourceFirstRow,
-                                 uint32_t sourceLastRow, const CellBlock* sourceChain) {
+bool CellStore::TilesMayFit(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow,
+                            uint16_t sourceFirstColumn, uint16_t sourceLastColumn, uint32_t sourceFirstRow,
+                            uint32_t sourceLastRow, const CellBlock* sourceChain) {
   if (!TileRangesValid(firstColumn, lastColumn, firstRow, lastRow, sourceFirstColumn, sourceLastColumn,
                        sourceFirstRow, sourceLastRow, sourceChain))
     return false;
+  const uint32_t width = uint32_t(sourceLastColumn) - sourceFirstColumn + 1;
+  const uint32_t height = sourceLastRow - sourceFirstRow + 1;
+  // Full source blocks repeated by every tile bound the copies from above:
+  // when even that fits, as it does for most copies, the records are not
+  // walked.
+  uint64_t sourceBlocks = 0;
+  for (const CellBlock* block = sourceChain; block; block = block->next) {
+    if (block->used != 0 && RecordAt(block, 0)->Row() > sourceLastRow)
+      break;
+    ++sourceBlocks;
+  }
+  const uint64_t tiles = (uint64_t(lastRow - firstRow) / height + 1) * ((uint32_t(lastColumn) - firstColumn) / width + 1);
+  if (CouldHoldBlocks(sourceBlocks * tiles))
+    return true;
+  // The bytes of every copy the tiles make: a source cell is copied once
+  // into each tile that reaches its place. A malformed record ends the sum;
+  // the copy is left to refuse it.
+  uint64_t bytes = 0;
+  bool ended = false;
+  for (const CellBlock* block = sourceChain; block && !ended; block = block->next) {
+    for (uint32_t offset = 0; offset < block->used;) {
+      const CellRecord* record = RecordAt(block, offset);
+      const uint32_t size = record->Size();
+      if (size == 0 || record->Row() > sourceLastRow) {
+        ended = true;
+        break;
+      }
+      offset += size;
+      if (record->Row() < sourceFirstRow || record->Column() < sourceFirstColumn || record->Column() > sourceLastColumn)
+        continue;
+      const uint64_t row = uint64_t(firstRow) + (record->Row() - sourceFirstRow);
+      const uint32_t column = uint32_t(firstColumn) + (record->Column() - sourceFirstColumn);
+      if (row <= lastRow && column <= lastColumn)
+        bytes += uint64_t(size) * ((lastRow - row) / height + 1) * ((lastColumn - column) / width + 1);
+    }
+  }
+  if (CouldHoldBlocks(BlocksForBytes(bytes)))
+    return true;
+  lastError_ = kCellStoreOutOfMemory;
+  return false;
+}
+
+bool CellStore::CopyRangeToStore(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow,
+                                 uint16_t sourceFirstColumn, uint16_t sourceLastColumn, uint32_t sourceFirstRow,
+                                 uint32_t sourceLastRow, const CellBlock* sourceChain) {
+  if (!TilesMayFit(firstColumn, lastColumn, firstRow, lastRow, sourceFirstColumn, sourceLastColumn, sourceFirstRow,
+                   sourceLastRow, sourceChain))
+    return false;
   DeleteRange(firstColumn, lastColumn, firstRow, lastRow, nullptr, false);
-  return TileRangeFromStore(firstColumn, lastColumn, firstRow, lastRow, sourceFirstColumn, sourceLastColumn,
-                            sourceFirstRow, sourceLastRow, sourceChain);
+  return TileRecords(firstColumn, lastColumn, firstRow, lastRow, sourceFirstColumn, sourceLastColumn, sourceFirstRow,
+                     sourceLastRow, sourceChain);
 }
 
 bool CellStore::TileRangeFromStore(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow,
                                    uint16_t sourceFirstColumn, uint16_t sourceLastColumn, uint32_t sourceFirstRow,
                                    uint32_t sourceLastRow, const CellBlock* sourceChain) {
-  if (!TileRangesValid(firstColumn, lastColumn, firstRow, lastRow, sourceFirstColumn, sourceLastColumn,
-                       sourceFirstRow, sourceLastRow, sourceChain))
-    return false;
+  return TilesMayFit(firstColumn, lastColumn, firstRow, lastRow, sourceFirstColumn, sourceLastColumn, sourceFirstRow,
+                     sourceLastRow, sourceChain) &&
+         TileRecords(firstColumn, lastColumn, firstRow, lastRow, sourceFirstColumn, sourceLastColumn, sourceFirstRow,
+                     sourceLastRow, sourceChain);
+}
+
+bool CellStore::TileRecords(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow,
+                            uint16_t sourceFirstColumn, uint16_t sourceLastColumn, uint32_t sourceFirstRow,
+                            uint32_t sourceLastRow, const CellBlock* sourceChain) {
   const uint32_t width = uint32_t(sourceLastColumn) - sourceFirstColumn + 1;
   const uint32_t height = sourceLastRow - sourceFirstRow + 1;
   // The copies of one column of tiles are made in ascending order. Where

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <utility>
 
+#include "core/base/bulk_memory.h"
+
 namespace {
 
 PagedArrayAllocationGate allocationGate = nullptr;
@@ -11,6 +13,19 @@ PagedArrayAllocationGate allocationGate = nullptr;
 void* AllocatePagedArrayMemory(size_t bytes) {
   if (allocationGate && !allocationGate(bytes)) return nullptr;
   return std::malloc(bytes);
+}
+
+// A page is one page of the bulk budget; the table of pages is not counted.
+PagedArrayPage* AllocatePage() {
+  if (!ChargeBulkPages(1)) return nullptr;
+  void* page = AllocatePagedArrayMemory(sizeof(PagedArrayPage));
+  if (!page) ReleaseBulkPages(1);
+  return static_cast<PagedArrayPage*>(page);
+}
+
+void FreePage(PagedArrayPage* page) {
+  std::free(page);
+  ReleaseBulkPages(1);
 }
 
 void ClearPageHeader(PagedArrayPage* page) {
@@ -54,7 +69,7 @@ PagedArrayPage* PagedArray::TakePage() {
     sparePool_ = page->next;
     --poolCount_;
   } else {
-    page = static_cast<PagedArrayPage*>(AllocatePagedArrayMemory(sizeof(PagedArrayPage)));
+    page = AllocatePage();
     if (!page) return nullptr;
   }
   ClearPageHeader(page);
@@ -138,7 +153,7 @@ void PagedArray::Clear(bool keepPages) {
       sparePool_ = page;
       ++poolCount_;
     } else {
-      std::free(page);
+      FreePage(page);
     }
     page = next;
   }
@@ -177,7 +192,7 @@ void PagedArray::Free() {
   Clear(false);
   while (sparePool_) {
     PagedArrayPage* next = sparePool_->next;
-    std::free(sparePool_);
+    FreePage(sparePool_);
     sparePool_ = next;
   }
   poolCount_ = 0;

@@ -5,13 +5,13 @@
 StoredBlockChain::~StoredBlockChain() {
   while (first_) {
     CellBlock* next = first_->next;
-    FreeStorePage(first_);
+    FreeBulkPage(first_);
     first_ = next;
   }
 }
 
 CellBlock* StoredBlockChain::AddBlock(uint16_t used) {
-  auto* block = static_cast<CellBlock*>(AllocateStorePage(sizeof(CellBlock)));
+  auto* block = static_cast<CellBlock*>(AllocateBulkPage(sizeof(CellBlock)));
   if (!block)
     return nullptr;
   block->next = nullptr;
@@ -32,7 +32,7 @@ void StoredBlockChain::DropLast() {
     last_->next = nullptr;
   else
     first_ = nullptr;
-  FreeStorePage(block);
+  FreeBulkPage(block);
 }
 
 void StoredBlockChain::AttachTo(BlockStore* store) {

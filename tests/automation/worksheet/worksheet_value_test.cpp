@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/base/error_code.h"
+#include "tests/core/bulk_budget_limit.h"
 
 namespace {
 
@@ -88,6 +89,31 @@ TEST(WorksheetValue, AFormulaGivesItsErrorFirstThenItsCachedResult) {
       EXPECT_EQ(read.error, 1);
     }
   }
+}
+
+// A fill whose cells, packed into full blocks, could not fit in the blocks
+// the store holds and the bulk budget has left is refused before the range
+// loses anything, a value as a formula; one that fits is not.
+TEST(WorksheetValue, AFillThatCannotFitIsRefusedWithTheRangeAsItWas) {
+  CellStore cells;
+  ASSERT_TRUE(FillRangeWithValue(&cells, {0, 0, 3, 9}, Number(1)));
+  ASSERT_TRUE(FillRangeWithValue(&cells, {5, 0, 5, 0}, Text("kept")));
+  const uint32_t before = CellCount(cells);
+  BulkBudgetLimit limit(20);
+  const uint32_t charged = BulkPagesCharged();
+  const CellRange wide = {0, 0, 9, 19999};  // 200,000 numbers need 367 blocks
+  EXPECT_FALSE(FillRangeWithValue(&cells, wide, Number(2)));
+  EXPECT_FALSE(FillRangeWithFormula(&cells, wide, "=1"));
+  const CellRange grid = {0, 0, kMaxColumn, kMaxRow};
+  EXPECT_FALSE(FillRangeWithValue(&cells, grid, Number(2)));
+  EXPECT_EQ(BulkPagesCharged(), charged);
+  EXPECT_EQ(CellCount(cells), before);
+  EXPECT_EQ(ReadWorksheetValue(cells.GetCell(9, 3)).number, 1.0);
+  EXPECT_EQ(std::string(ReadWorksheetValue(cells.GetCell(0, 5)).text, 4), "kept");
+  // 5,000 numbers take 10 blocks; clearing the whole grid takes none.
+  EXPECT_TRUE(FillRangeWithValue(&cells, {0, 0, 9, 499}, Number(3)));
+  EXPECT_TRUE(FillRangeWithValue(&cells, grid, WorksheetValue{}));
+  EXPECT_EQ(CellCount(cells), 0u);
 }
 
 }  // namespace

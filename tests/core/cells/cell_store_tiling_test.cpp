@@ -12,6 +12,7 @@
 
 #include "core/cells/cell_store.h"
 #include "tests/core/allocation_limit.h"
+#include "tests/core/bulk_budget_limit.h"
 #include "test_random.h"
 #include "test_seed.h"
 
@@ -290,6 +291,64 @@ TEST(CellStoreTiling, ATilingThatRunsOutOfBlocksKeepsTheCopiesMadeSoFar) {
     for (size_t i = 0; i < kept.size(); ++i) ASSERT_EQ(kept[i], all[i]) << granted << " at " << i;
   }
   EXPECT_TRUE(done);
+}
+
+// A tiling whose copies, packed into full blocks, would need more blocks
+// than the target holds and the bulk budget has left is refused before it
+// changes anything: a long text pasted down a whole column leaves the
+// column's cells and takes no memory. One whose copies fit in the blocks
+// they take is not refused; the bytes counted are those the copies hold.
+TEST(CellStoreTiling, ACopyThatCouldNotFitIsRefusedBeforeItChangesAnything) {
+  {
+    CellStore source;
+    const std::string longText(kMaxCellTextLength, 'w');
+    Bytes cell(kTextCellHeadSize + longText.size());
+    BuildTextCell(cell.data(), cell.size(), 0, 0, longText.data(), uint16_t(longText.size()), 0);
+    ASSERT_TRUE(source.InsertCell(AsCellRecord(cell.data()), nullptr));
+    CellStore column;
+    TestRng rng{7};
+    Fill(rng, column, {0, 3, 0, 5000}, 300);
+    const std::vector<Bytes> before = RecordsOf(column);
+    BulkBudgetLimit limit(64);
+    const uint32_t charged = BulkPagesCharged();
+    EXPECT_FALSE(column.CopyRangeToStore(0, 0, 0, kMaxRow, 0, 0, 0, 0, source));
+    EXPECT_EQ(column.LastError(), kCellStoreOutOfMemory);
+    EXPECT_FALSE(column.TileRangeFromStore(0, 0, 0, kMaxRow, 0, 0, 0, 0, source));
+    EXPECT_EQ(RecordsOf(column), before);
+    EXPECT_EQ(BulkPagesCharged(), charged);
+  }
+
+  const uint32_t seed = TestSeed(20260215);
+  SCOPED_TRACE(SeedTrace(seed));
+  TestRng rng{seed};
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    CellStore source;
+    const Rect from = {2, uint16_t(2 + rng.Below(3)), 10, 10 + rng.Below(4)};
+    Fill(rng, source, {0, 6, 5, 20}, 10);
+    Fill(rng, source, from, 1 + rng.Below(8), rng.OneIn(3));
+    const Rect to = {uint16_t(rng.Below(5)), uint16_t(8 + rng.Below(9)), rng.Below(50), 100 + rng.Below(600)};
+    CellStore complete;
+    ASSERT_TRUE(complete.TileRangeFromStore(to.firstColumn, to.lastColumn, to.firstRow, to.lastRow, from.firstColumn,
+                                            from.lastColumn, from.firstRow, from.lastRow, source));
+    uint64_t bytes = 0;
+    for (const CellBlock* block = complete.FirstBlock(); block; block = block->next) bytes += block->used;
+    const uint64_t fewest = CellStore::BlocksForBytes(bytes);
+    {
+      BulkBudgetLimit limit(uint32_t(fewest - 1));
+      const uint32_t charged = BulkPagesCharged();
+      CellStore tiled;
+      EXPECT_FALSE(tiled.TileRangeFromStore(to.firstColumn, to.lastColumn, to.firstRow, to.lastRow,
+                                            from.firstColumn, from.lastColumn, from.firstRow, from.lastRow, source));
+      EXPECT_EQ(tiled.BlockCount(), 0u);
+      EXPECT_EQ(BulkPagesCharged(), charged);
+    }
+    BulkBudgetLimit limit(complete.BlockCount() + complete.PoolCount());
+    CellStore tiled;
+    ASSERT_TRUE(tiled.TileRangeFromStore(to.firstColumn, to.lastColumn, to.firstRow, to.lastRow, from.firstColumn,
+                                         from.lastColumn, from.firstRow, from.lastRow, source));
+    EXPECT_TRUE(SameBlocks(tiled, complete));
+  }
 }
 
 }  // namespace
