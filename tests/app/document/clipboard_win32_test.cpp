@@ -14,6 +14,7 @@
 #include "app/clipboard/clipboard_ring.h"
 #include "app/document/document_window_fixture.h"
 #include "core/allocation_limit.h"
+#include "core/bulk_budget_limit.h"
 #include "numerics/numeric_function_table.h"
 #include "platform/ui/popup_menu.h"
 #include "services/messages/error_text.h"
@@ -215,6 +216,34 @@ TEST_F(ClipboardTest, ABlockOfTextsFillsAWholeColumnAndUndoes) {
   EXPECT_EQ(book->activeWorksheet->cells.GetCell(kMaxRow, 2), nullptr);
   EXPECT_LT(undoing, kBoundSeconds);
   EXPECT_TRUE(g_boxes.empty());
+}
+
+// A text of the longest a cell holds, pasted into the whole column
+// Ctrl+Space selects, would take more memory than a workbook may keep, in
+// the 64-bit program as in the 32-bit one: the paste is refused at once
+// with the out-of-memory message, the column keeping its cells and the
+// history its steps. The budget is lowered, so that a paste not refused at
+// once would run dry after a little memory rather than most of it.
+TEST_F(ClipboardTest, ALongTextPastedIntoAWholeColumnIsRefusedAndLosesNothing) {
+  PutNumber(*book, 0, 0, 1);
+  PutText(*book, 5000, 0, "kept");
+  PutNumber(*book, 3, 1, 2);
+  const std::string text(kMaxCellTextLength, 'L');
+  PutExternalText(frame.m_hWnd, text.c_str());
+  FocusCell(doc, 3, 0);
+  Key(VK_SPACE, VK_CONTROL);
+  ASSERT_EQ(doc->GetActiveView()->Selection().lastRow, kMaxRow);
+  const int32_t steps = book->undoHistory.Current();
+  {
+    BulkBudgetLimit limit(4096);
+    Key('V', VK_CONTROL);
+  }
+  EXPECT_EQ(g_boxes, std::vector<std::string>{GetErrorText(kWorkbookOutOfMemory)});
+  EXPECT_EQ(NumberAt(*book, 0, 0), 1);
+  EXPECT_EQ(TextAt(*book, 5000, 0), "kept");
+  EXPECT_EQ(book->activeWorksheet->cells.GetCell(3, 0), nullptr);
+  EXPECT_EQ(NumberAt(*book, 3, 1), 2);
+  EXPECT_EQ(book->undoHistory.Current(), steps);
 }
 
 // Ctrl+V brings the copied cells with their formats over a block grown from

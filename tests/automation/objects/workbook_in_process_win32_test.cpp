@@ -14,6 +14,7 @@
 #include "files/dispatch/document_file.h"
 #include "files/dispatch/native_kind.h"
 #include "services/settings/global_options.h"
+#include "tests/core/bulk_budget_limit.h"
 #include "tests/view/printing/test_printer_win32.h"
 
 namespace {
@@ -113,6 +114,41 @@ TEST_F(WorkbookInProcess, EveryFormatTypeSetsItsAttributeOnItsRectangleOnly) {
   EXPECT_EQ(sheet->format(Text("$A$1"), 20, info), E_INVALIDARG);
   EXPECT_EQ(sheet->format(Text("$A$1"), 3, nullptr), E_FAIL);
   info->Release();
+}
+
+// Cells that could not fit in the memory a workbook may keep are refused
+// before the range loses anything, whether one value fills the range or an
+// array does, with the answer a failed insertion gives.
+TEST_F(WorkbookInProcess, CellsThatCouldNotFitAreRefusedWithTheRangeAsItWas) {
+  ASSERT_EQ(sheet->PutValue(Text("$A$1:$B$2"), Number(7)), S_OK);
+  SAFEARRAYBOUND extents[2] = {{40, 0}, {10, 0}};
+  SAFEARRAY* texts = SafeArrayCreate(VT_VARIANT, 2, extents);
+  const std::wstring longText(1000, L'w');
+  for (LONG row = 0; row < 40; ++row)
+    for (LONG column = 0; column < 10; ++column) {
+      VARIANT text;
+      V_VT(&text) = VT_BSTR;
+      V_BSTR(&text) = SysAllocString(longText.c_str());
+      LONG index[2] = {row, column};
+      SafeArrayPutElement(texts, index, &text);
+      VariantClear(&text);
+    }
+  {
+    // 100,000 numbers need 184 blocks, 400 texts of 1,000 characters 50.
+    BulkBudgetLimit limit(8);
+    EXPECT_EQ(sheet->PutValue(Text("$A$1:$J$10000"), Number(1)), E_OUTOFMEMORY);
+    EXPECT_EQ(sheet->PutFormula(Text("$A$1:$J$10000"), Text("=1")), E_OUTOFMEMORY);
+    EXPECT_EQ(sheet->PutRange(Text("$A$1:$J$40"), texts), E_OUTOFMEMORY);
+  }
+  for (uint32_t row = 0; row < 2; ++row)
+    for (uint16_t column = 0; column < 2; ++column) {
+      const CellRecord* cell = book->activeWorksheet->cells.GetCell(row, column);
+      ASSERT_NE(cell, nullptr);
+      EXPECT_EQ(cell->Number(), 7.0);
+    }
+  EXPECT_EQ(book->activeWorksheet->cells.GetCell(2, 0), nullptr);
+  EXPECT_EQ(sheet->PutRange(Text("$A$1:$J$40"), texts), S_OK);
+  SafeArrayDestroy(texts);
 }
 
 TEST_F(WorkbookInProcess, AProtectedWorkbookIsSavedAsBinaryEvenWhenTheOptionSaysXml) {

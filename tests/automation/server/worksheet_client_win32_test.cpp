@@ -177,6 +177,27 @@ TEST_F(WorksheetClient, RangesTravelAsArraysRowsFirst) {
   SafeArrayDestroy(texts);
 }
 
+// The whole worksheet holds more cells than a workbook may keep, in the
+// 64-bit program as in the 32-bit one: a value or a formula put over it is
+// refused at once with the answer of a failed insertion, the cells it held
+// staying, and so is an array of its values, or of seventeen whole columns,
+// more than one answer may take.
+TEST_F(WorksheetClient, TheWholeWorksheetIsRefusedAtOnceAndKeepsItsCells) {
+  ASSERT_EQ(book->PutValue(Text("$B$2"), Value(VT_R8, 7)), S_OK);
+  EXPECT_EQ(book->PutValue(Text("$1:$2097152"), Value(VT_R8, 5)), E_OUTOFMEMORY);
+  EXPECT_EQ(book->PutFormula(Text("$1:$2097152"), Text("=1")), E_OUTOFMEMORY);
+  EXPECT_EQ(At("$B$2"), std::to_string(VT_R8) + ":7");
+  EXPECT_EQ(At("$A$1"), std::to_string(VT_EMPTY) + ":");
+  for (const char* range : {"$1:$2097152", "$A:$Q"}) {
+    SAFEARRAY* values = nullptr;
+    EXPECT_EQ(book->GetRange(Text(range), &values), E_OUTOFMEMORY) << range;
+    EXPECT_EQ(values, nullptr) << range;
+  }
+  SAFEARRAY* values = nullptr;
+  ASSERT_EQ(book->GetRange(Text("$A$1:$B$2"), &values), S_OK);
+  SafeArrayDestroy(values);
+}
+
 // Wine carries no error information across processes with a call through
 // the vtable: the text comes with the exception of a call by name, and what
 // an earlier call left behind stays out of a later one's exception.

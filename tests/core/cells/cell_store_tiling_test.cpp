@@ -317,6 +317,10 @@ TEST(CellStoreTiling, ACopyThatCouldNotFitIsRefusedBeforeItChangesAnything) {
     EXPECT_EQ(RecordsOf(column), before);
     EXPECT_EQ(BulkPagesCharged(), charged);
   }
+  // Within the program's own budget a whole column of the longest texts
+  // could not fit, one of short texts could.
+  EXPECT_FALSE(CellStore().CouldHoldBlocks(CellStore::BlocksForRecords(kRowCount, kTextCellHeadSize + kMaxCellTextLength)));
+  EXPECT_TRUE(CellStore().CouldHoldBlocks(CellStore::BlocksForRecords(kRowCount, kTextCellHeadSize + 100)));
 
   const uint32_t seed = TestSeed(20260215);
   SCOPED_TRACE(SeedTrace(seed));
