@@ -73,7 +73,8 @@ bool CellStore::TilesMayFit(uint16_t firstColumn, uint16_t lastColumn, uint32_t 
       break;
     ++sourceBlocks;
   }
-  const uint64_t tiles = (uint64_t(lastRow - firstRow) / height + 1) * ((uint32_t(lastColumn) - firstColumn) / width + 1);
+  const uint64_t tiles =
+      (uint64_t(lastRow - firstRow) / height + 1) * ((uint32_t(lastColumn) - firstColumn) / width + 1);
   if (CouldHoldBlocks(sourceBlocks * tiles))
     return true;
   // The bytes of every copy the tiles make: a source cell is copied once

@@ -41,7 +41,8 @@ Bytes TextCell(uint32_t row, uint16_t column, size_t length) {
       return ::testing::AssertionFailure() << "differs at row " << record->Row() << " column " << record->Column();
     ++expected;
   }
-  if (expected != model.end()) return ::testing::AssertionFailure() << "cells missing from row " << expected->first.first;
+  if (expected != model.end())
+    return ::testing::AssertionFailure() << "cells missing from row " << expected->first.first;
   return ::testing::AssertionSuccess();
 }
 

@@ -319,8 +319,9 @@ TEST(CellStoreTiling, ACopyThatCouldNotFitIsRefusedBeforeItChangesAnything) {
   }
   // Within the program's own budget a whole column of the longest texts
   // could not fit, one of short texts could.
-  EXPECT_FALSE(CellStore().CouldHoldBlocks(CellStore::BlocksForRecords(kRowCount, kTextCellHeadSize + kMaxCellTextLength)));
-  EXPECT_TRUE(CellStore().CouldHoldBlocks(CellStore::BlocksForRecords(kRowCount, kTextCellHeadSize + 100)));
+  const CellStore empty;
+  EXPECT_FALSE(empty.CouldHoldBlocks(CellStore::BlocksForRecords(kRowCount, kTextCellHeadSize + kMaxCellTextLength)));
+  EXPECT_TRUE(empty.CouldHoldBlocks(CellStore::BlocksForRecords(kRowCount, kTextCellHeadSize + 100)));
 
   const uint32_t seed = TestSeed(20260215);
   SCOPED_TRACE(SeedTrace(seed));
