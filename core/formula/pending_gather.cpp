@@ -27,6 +27,27 @@ void KeepRoomIfUsed(Item** room, uint32_t* capacity, uint32_t peak) {
 
 }  // namespace
 
+template <typename Item>
+uint32_t PendingGather::ItemAt(const Item* items, uint32_t count, uint32_t at, uint32_t* hint) {
+  uint32_t low = 0;
+  uint32_t high = count;
+  const uint32_t guess = *hint;
+  if (guess <= count && (guess == 0 || items[guess - 1].at < at)) {
+    low = guess;
+    if (guess == count || items[guess].at >= at) high = guess;
+    else if (guess + 1 == count || items[guess + 1].at >= at) low = high = guess + 1;
+  }
+  while (low < high) {
+    const uint32_t middle = low + (high - low) / 2;
+    if (items[middle].at < at)
+      low = middle + 1;
+    else
+      high = middle;
+  }
+  *hint = low;
+  return low;
+}
+
 PendingGather::~PendingGather() { FreeRoom(); }
 
 void PendingGather::SetActive(bool active) {
@@ -39,9 +60,11 @@ void PendingGather::SetActive(bool active) {
   fixedCount_ = 0;
   partnerCount_ = 0;
   searchCount_ = 0;
+  productCount_ = 0;
+  standingCount_ = 0;
   Reset();
   if (active) {
-    peak_ = placePeak_ = fixedPeak_ = partnerPeak_ = searchPeak_ = keyPeak_ = 0;
+    peak_ = placePeak_ = fixedPeak_ = partnerPeak_ = searchPeak_ = keyPeak_ = productPeak_ = standingPeak_ = 0;
   } else {
     KeepRoomIfUsed(&entries_, &capacity_, peak_);
     KeepRoomIfUsed(&places_, &placeCapacity_, placePeak_);
@@ -49,6 +72,8 @@ void PendingGather::SetActive(bool active) {
     KeepRoomIfUsed(&partners_, &partnerCapacity_, partnerPeak_);
     KeepRoomIfUsed(&searches_, &searchCapacity_, searchPeak_);
     KeepRoomIfUsed(&keys_, &keyCapacity_, keyPeak_);
+    KeepRoomIfUsed(&products_, &productCapacity_, productPeak_);
+    KeepRoomIfUsed(&standings_, &standingCapacity_, standingPeak_);
   }
 }
 
@@ -71,6 +96,8 @@ void PendingGather::NoteFirst(CellStore* store, const CellRecord* cell) {
   searchCount_ = base_ ? places_[entries_[base_ - 1].Place()].searches : 0;
   while (fixedCount_ > 0 && fixeds_[fixedCount_ - 1].at >= base_) --fixedCount_;
   while (partnerCount_ > 0 && partners_[partnerCount_ - 1].at >= base_) --partnerCount_;
+  while (productCount_ > 0 && products_[productCount_ - 1].at >= base_) --productCount_;
+  standingCount_ = productCount_ ? StandingEnd(products_[productCount_ - 1]) : 0;
   searchKept_ = false;
   found_ = base_;
   looks_ = 0;
@@ -115,15 +142,50 @@ uint8_t PendingGather::TermBits(double term) {
                               ((term < kWideTerm && term > -kWideTerm) ? kSmallTerm : 0));
 }
 
+bool PendingGather::SetProductTermAt(uint32_t at, const CellRecord* cell, uint64_t pending, const double* standing) {
+  if (!ListedAt(at, cell)) return false;
+  if (pending != 0) {
+    if (productCount_ > 0 && products_[productCount_ - 1].at >= at) return false;
+    const ProductNote note{at, standingCount_, pending};
+    const uint32_t standingEnd = StandingEnd(note);
+    if (standingEnd < standingCount_ ||
+        !Grow(reinterpret_cast<void**>(&standings_), &standingCapacity_, standingEnd, sizeof(double)) ||
+        !Grow(reinterpret_cast<void**>(&products_), &productCapacity_, productCount_ + 1, sizeof(ProductNote)))
+      return false;
+    std::memcpy(standings_ + standingCount_, standing, (standingEnd - standingCount_) * sizeof(double));
+    standingCount_ = standingEnd;
+    NotePeak(standingCount_, &standingPeak_);
+    products_[productCount_++] = note;
+    NotePeak(productCount_, &productPeak_);
+  }
+  entries_[at].bits = static_cast<uint8_t>((entries_[at].bits & kEntryTermBits) | (kTermProduct << kRoleShift));
+  return true;
+}
+
+bool PendingGather::ProductAt(uint32_t at, uint64_t* pending, const double** standing) const {
+  const uint32_t found = ItemAt(products_, productCount_, at, &productHint_);
+  if (found >= productCount_ || products_[found].at != at) return false;
+  *pending = products_[found].pending;
+  *standing = standings_ + products_[found].standingAt;
+  return true;
+}
+
+uint32_t PendingGather::StandingEnd(const ProductNote& note) {
+  // The factors before the bit that ends them, less those not yet calculated.
+  uint32_t standing = 0;
+  for (uint64_t rest = note.pending; rest > 1; rest >>= 1) standing += (rest & 1) ? 0 : 1;
+  return note.standingAt + standing;
+}
+
 double PendingGather::FixedBeforeAt(uint32_t at) const {
-  const uint32_t found = NumberAt(fixeds_, fixedCount_, at, &fixedHint_);
+  const uint32_t found = ItemAt(fixeds_, fixedCount_, at, &fixedHint_);
   return found < fixedCount_ && fixeds_[found].at == at ? fixeds_[found].number
          : found > 0                                    ? fixeds_[found - 1].number
                                                         : 0.0;
 }
 
 double PendingGather::PartnerAt(uint32_t at) const {
-  const uint32_t found = NumberAt(partners_, partnerCount_, at, &partnerHint_);
+  const uint32_t found = ItemAt(partners_, partnerCount_, at, &partnerHint_);
   return found < partnerCount_ && partners_[found].at == at ? partners_[found].number : 0.0;
 }
 
@@ -138,13 +200,14 @@ void PendingGather::ClearMark(const Entry& entry) const {
 }
 
 uint32_t PendingGather::RoomUsed(RoomList list) const {
-  const uint32_t used[kRoomLists] = {peak_, placePeak_, fixedPeak_, partnerPeak_, searchPeak_, keyPeak_};
+  const uint32_t used[kRoomLists] = {peak_,    placePeak_,   fixedPeak_,   partnerPeak_,
+                                     searchPeak_, keyPeak_, productPeak_, standingPeak_};
   return used[list];
 }
 
 uint32_t PendingGather::RoomHeld(RoomList list) const {
-  const uint32_t held[kRoomLists] = {capacity_,       placeCapacity_,  fixedCapacity_,
-                                     partnerCapacity_, searchCapacity_, keyCapacity_};
+  const uint32_t held[kRoomLists] = {capacity_,       placeCapacity_, fixedCapacity_,   partnerCapacity_,
+                                     searchCapacity_, keyCapacity_,   productCapacity_, standingCapacity_};
   return held[list];
 }
 
@@ -164,29 +227,9 @@ bool PendingGather::ListedAgain(const CellRecord* cell) {
   return false;
 }
 
-uint32_t PendingGather::NumberAt(const Number* numbers, uint32_t count, uint32_t at, uint32_t* hint) {
-  uint32_t low = 0;
-  uint32_t high = count;
-  const uint32_t guess = *hint;
-  if (guess <= count && (guess == 0 || numbers[guess - 1].at < at)) {
-    low = guess;
-    if (guess == count || numbers[guess].at >= at) high = guess;
-    else if (guess + 1 == count || numbers[guess + 1].at >= at) low = high = guess + 1;
-  }
-  while (low < high) {
-    const uint32_t middle = low + (high - low) / 2;
-    if (numbers[middle].at < at)
-      low = middle + 1;
-    else
-      high = middle;
-  }
-  *hint = low;
-  return low;
-}
-
 bool PendingGather::KeepPartner(uint32_t at, double partner) {
   uint32_t found = partnerCount_;
-  if (found > 0 && partners_[found - 1].at >= at) found = NumberAt(partners_, partnerCount_, at, &partnerHint_);
+  if (found > 0 && partners_[found - 1].at >= at) found = ItemAt(partners_, partnerCount_, at, &partnerHint_);
   if (found < partnerCount_ && partners_[found].at == at) {
     partners_[found].number = partner;
     return true;
@@ -235,4 +278,6 @@ void PendingGather::FreeRoom() {
   FreeList(&partners_, &partnerCapacity_);
   FreeList(&searches_, &searchCapacity_);
   FreeList(&keys_, &keyCapacity_);
+  FreeList(&products_, &productCapacity_);
+  FreeList(&standings_, &standingCapacity_);
 }

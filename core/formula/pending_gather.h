@@ -98,7 +98,12 @@ class PendingGather {
   // times a partner that stands for the pass (kTermBeside, the partner
   // kept); itself times the next entry's cell (kTermPairFirst, then
   // kTermPairSecond); its square (kTermSquare); nothing whatever its value
-  // (kTermZero, beside a partner that reads as 0 or an error).
+  // (kTermZero, beside a partner that reads as 0 or an error); the product
+  // of the factors of one position of several ranges, of which the cell is
+  // the last not yet calculated (kTermProduct): the entries just before it
+  // of role kTermPairFirst, back to the walk's first, are the others not yet
+  // calculated, and the values of those that stand for the pass, if any,
+  // are kept.
   static constexpr uint8_t kTermNone = 0;
   static constexpr uint8_t kTermOwn = 1;
   static constexpr uint8_t kTermBeside = 2;
@@ -106,6 +111,7 @@ class PendingGather {
   static constexpr uint8_t kTermPairSecond = 4;
   static constexpr uint8_t kTermSquare = 5;
   static constexpr uint8_t kTermZero = 6;
+  static constexpr uint8_t kTermProduct = 7;
 
   // Whether a calculated cell's value is one the search stops at, given the
   // bytes of the key the search kept (see SearchScope).
@@ -399,6 +405,18 @@ class PendingGather {
   // The bits a term of the size given adds to a budget; kBrokenTerms for
   // one the result check refuses.
   static uint8_t TermBits(double term);
+  // The cell of the entry at list place at, read as the walk's cell given,
+  // is the last not yet calculated of the factors of a product, multiplied
+  // in their order (kTermProduct). Where some stand for the pass, bit i of
+  // pending marks factor i as one not yet calculated, a bit past the last
+  // factor ends them, and standing holds the values of the others in their
+  // order; 0 when every factor is one not yet calculated. False, nothing
+  // set, as SetTermAt, or when a later entry has a product kept.
+  bool SetProductTermAt(uint32_t at, const CellRecord* cell, uint64_t pending, const double* standing);
+  // For the entry at list place at, of role kTermProduct: its factors that
+  // stand for the pass, as they were given; false when every factor is one
+  // not yet calculated.
+  bool ProductAt(uint32_t at, uint64_t* pending, const double** standing) const;
 
   // The store of the entry's cell.
   CellStore* StoreOf(const Entry& entry) const { return places_[entry.Place()].store; }
@@ -430,8 +448,19 @@ class PendingGather {
   uint32_t PeakCount() const { return peak_; }
   uint32_t Capacity() const { return capacity_; }
   // The same for every list: the entries, the places, a budget's fixed
-  // sizes, the partners, the searches (in items) and their keys (in bytes).
-  enum RoomList : uint8_t { kEntryRoom, kPlaceRoom, kFixedRoom, kPartnerRoom, kSearchRoom, kKeyRoom, kRoomLists };
+  // sizes, the partners, the searches (in items), their keys (in bytes) and
+  // the products' notes and their factors that stand for the pass.
+  enum RoomList : uint8_t {
+    kEntryRoom,
+    kPlaceRoom,
+    kFixedRoom,
+    kPartnerRoom,
+    kSearchRoom,
+    kKeyRoom,
+    kProductRoom,
+    kStandingRoom,
+    kRoomLists
+  };
   uint32_t RoomUsed(RoomList list) const;
   uint32_t RoomHeld(RoomList list) const;
 
@@ -454,6 +483,14 @@ class PendingGather {
   struct Number {
     uint32_t at;
     double number;
+  };
+  // The product whose term the entry at list place at adds, of factors
+  // that stand for the pass: pending as SetProductTermAt was given it, the
+  // values of the others from standingAt on in the list of them.
+  struct ProductNote {
+    uint32_t at;
+    uint32_t standingAt;
+    uint64_t pending;
   };
 
   void AddFixed(double term, uint8_t small) {
@@ -574,15 +611,18 @@ class PendingGather {
   }
   static constexpr uint32_t kPlaceLookBack = 2;
 
-  // Where the number of the entry at list place at stands, or would stand,
-  // among count numbers kept in list order: the first at or after it. The
-  // pass reads them in list order, so the place after the one found last
-  // (hint, set to the place found) is looked at first.
-  static uint32_t NumberAt(const Number* numbers, uint32_t count, uint32_t at, uint32_t* hint);
+  // Where the item of the entry at list place at stands, or would stand,
+  // among count items (numbers, products) kept in list order: the first at
+  // or after it. The pass reads them in list order, so the place after the
+  // one found last (hint, set to the place found) is looked at first.
+  template <typename Item>
+  static uint32_t ItemAt(const Item* items, uint32_t count, uint32_t at, uint32_t* hint);
   // The partner's value for the entry at list place at, in place of one
   // kept for it before. Entries are given their terms as they are listed,
   // so it goes at or near the end.
   bool KeepPartner(uint32_t at, double partner);
+  // Where the standing factors of the product after this one begin.
+  static uint32_t StandingEnd(const ProductNote& note);
 
   // The search under way's key, copied after the keys of the searches
   // below it, aligned for any field.
@@ -623,8 +663,17 @@ class PendingGather {
   Number* partners_ = nullptr;
   uint32_t partnerCount_ = 0;
   uint32_t partnerCapacity_ = 0;
-  mutable uint32_t fixedHint_ = 0;  // where NumberAt found the last one read
+  // The products of terms of several factors, and their factors that stand
+  // for the pass, in list order.
+  ProductNote* products_ = nullptr;
+  uint32_t productCount_ = 0;
+  uint32_t productCapacity_ = 0;
+  double* standings_ = nullptr;
+  uint32_t standingCount_ = 0;
+  uint32_t standingCapacity_ = 0;
+  mutable uint32_t fixedHint_ = 0;  // where ItemAt found the last one read
   mutable uint32_t partnerHint_ = 0;
+  mutable uint32_t productHint_ = 0;
   uint64_t taken_ = 0;
   uint32_t base_ = 0;
   uint32_t count_ = 0;
@@ -637,6 +686,8 @@ class PendingGather {
   uint32_t partnerPeak_ = 0;
   uint32_t searchPeak_ = 0;
   uint32_t keyPeak_ = 0;
+  uint32_t productPeak_ = 0;
+  uint32_t standingPeak_ = 0;
   uint32_t depth_ = 0;
   uint32_t walks_ = 0;     // the last serial given to a walk
   uint32_t walk_ = 0;      // the outermost walk's serial, never 0
