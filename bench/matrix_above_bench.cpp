@@ -67,6 +67,9 @@ const char* const kFrequency = "=SUM(FREQUENCY(C1:C{n},D1:D{n}))";
 const char* const kPresentValue = "=SUMPRODUCT(B1:B{n},Q1:Q{n},T1:T{n})";
 const char* const kTinyProducts = "=SUMPRODUCT(B1:B{n},Q1:Q{n},P1:P{n})";
 const char* const kFourFactors = "=SUMPRODUCT(B1:B{n},Q1:Q{n},T1:T{n},P1:P{n})";
+// A factor typed in beside two formula columns; a column read twice.
+const char* const kTypedFactor = "=SUMPRODUCT(A1:A{n},Q1:Q{n},T1:T{n})";
+const char* const kSquares = "=SUMPRODUCT(B1:B{n},B1:B{n},T1:T{n})";
 
 bool Reads(const std::string& total, char letter) {
   for (size_t i = 0; i + 1 < total.size(); ++i)
@@ -152,5 +155,7 @@ MATRIX_LAYOUT(Frequency, kFrequency);
 PRODUCT_LAYOUT(PresentValue, kPresentValue);
 PRODUCT_LAYOUT(TinyProducts, kTinyProducts);
 PRODUCT_LAYOUT(FourFactors, kFourFactors);
+PRODUCT_LAYOUT(TypedFactor, kTypedFactor);
+PRODUCT_LAYOUT(Squares, kSquares);
 
 }  // namespace

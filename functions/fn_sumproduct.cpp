@@ -46,11 +46,12 @@ void NotePairTerm(PendingGather& gather, uint32_t listed, const CellRecord* cell
 // stand for the pass (typed in or calculated), itself; one with factors not
 // yet calculated, the term of the last of them (kTermProduct), its product
 // formed as the walk forms it once they are calculated, whatever the count
-// of factors and their sizes (the others add nothing of their own);
-// nothing, whatever the values, beside a factor that reads as no number
-// (the position is skipped). A factor not listed in this position (read
-// twice in it, or listed before) leaves the cells listed after it to be
-// taken only while no value changed.
+// of factors and their sizes (the others add nothing of their own; a cell
+// read again at once repeats its factor); nothing, whatever the values,
+// beside a factor that reads as no number (the position is skipped). A
+// factor listed before the position (the last factor of the one before,
+// read again at once) is no term's: the cells listed after it are taken
+// only while no value changed.
 void NoteProductTerm(PendingGather& gather, uint32_t listed, const CellRecord* const* cells, const double* factors,
                      const bool* readable, uint16_t count, double product) {
   bool skipped = false;
@@ -59,10 +60,14 @@ void NoteProductTerm(PendingGather& gather, uint32_t listed, const CellRecord* c
   double standing[EvalState::kStackSlots];
   uint32_t standingCount = 0;
   uint64_t pendingBits = 0;
+  uint64_t repeated = 0;
   for (uint16_t i = 0; i < count; ++i) {
     if (!IsUncalculatedFormula(cells[i])) {
       standing[standingCount++] = factors[i];
       skipped = skipped || !readable[i];
+    } else if (pendingCount > 0 && cells[i] == pending[pendingCount - 1]) {
+      pendingBits |= uint64_t{1} << i;
+      repeated |= uint64_t{1} << i;
     } else if (gather.ListedAt(listed + pendingCount, cells[i])) {
       pending[pendingCount++] = cells[i];
       pendingBits |= uint64_t{1} << i;
@@ -80,11 +85,11 @@ void NoteProductTerm(PendingGather& gather, uint32_t listed, const CellRecord* c
     for (uint32_t j = 0; j < pendingCount; ++j) gather.SetTermAt(listed + j, pending[j], PendingGather::kTermZero);
     return;
   }
-  // The bit past the last factor ends them, where some stand. The others
-  // are marked once the last is: a run of entries of role kTermPairFirst
-  // always ends at the entry that completes it.
-  if (standingCount > 0) pendingBits |= uint64_t{1} << count;
-  if (!gather.SetProductTermAt(last, pending[pendingCount - 1], standingCount ? pendingBits : 0, standing)) {
+  // The bit past the last factor ends them, where some stand or repeat. The
+  // others are marked once the last is: a run of entries of role
+  // kTermPairFirst always ends at the entry that completes it.
+  pendingBits = standingCount > 0 || repeated != 0 ? pendingBits | (uint64_t{1} << count) : 0;
+  if (!gather.SetProductTermAt(last, pending[pendingCount - 1], pendingBits, repeated, standing)) {
     gather.Untame();
     return;
   }

@@ -142,11 +142,12 @@ uint8_t PendingGather::TermBits(double term) {
                               ((term < kWideTerm && term > -kWideTerm) ? kSmallTerm : 0));
 }
 
-bool PendingGather::SetProductTermAt(uint32_t at, const CellRecord* cell, uint64_t pending, const double* standing) {
+bool PendingGather::SetProductTermAt(uint32_t at, const CellRecord* cell, uint64_t pending, uint64_t repeated,
+                                     const double* standing) {
   if (!ListedAt(at, cell)) return false;
   if (pending != 0) {
     if (productCount_ > 0 && products_[productCount_ - 1].at >= at) return false;
-    const ProductNote note{at, standingCount_, pending};
+    const ProductNote note{at, standingCount_, pending, repeated};
     const uint32_t standingEnd = StandingEnd(note);
     if (standingEnd < standingCount_ ||
         !Grow(reinterpret_cast<void**>(&standings_), &standingCapacity_, standingEnd, sizeof(double)) ||
@@ -162,10 +163,11 @@ bool PendingGather::SetProductTermAt(uint32_t at, const CellRecord* cell, uint64
   return true;
 }
 
-bool PendingGather::ProductAt(uint32_t at, uint64_t* pending, const double** standing) const {
+bool PendingGather::ProductAt(uint32_t at, uint64_t* pending, uint64_t* repeated, const double** standing) const {
   const uint32_t found = ItemAt(products_, productCount_, at, &productHint_);
   if (found >= productCount_ || products_[found].at != at) return false;
   *pending = products_[found].pending;
+  *repeated = products_[found].repeated;
   *standing = standings_ + products_[found].standingAt;
   return true;
 }

@@ -407,16 +407,18 @@ class PendingGather {
   static uint8_t TermBits(double term);
   // The cell of the entry at list place at, read as the walk's cell given,
   // is the last not yet calculated of the factors of a product, multiplied
-  // in their order (kTermProduct). Where some stand for the pass, bit i of
-  // pending marks factor i as one not yet calculated, a bit past the last
-  // factor ends them, and standing holds the values of the others in their
-  // order; 0 when every factor is one not yet calculated. False, nothing
-  // set, as SetTermAt, or when a later entry has a product kept.
-  bool SetProductTermAt(uint32_t at, const CellRecord* cell, uint64_t pending, const double* standing);
-  // For the entry at list place at, of role kTermProduct: its factors that
-  // stand for the pass, as they were given; false when every factor is one
-  // not yet calculated.
-  bool ProductAt(uint32_t at, uint64_t* pending, const double** standing) const;
+  // in their order (kTermProduct). Bit i of pending marks factor i as one
+  // not yet calculated, and bit i of repeated such a factor as the cell of
+  // the one before it read again at once (listed once); a bit of pending
+  // past the last factor ends them, and standing holds the values of the
+  // others in their order. Pending is 0 when each factor is an entry of its
+  // own. False, nothing set, as SetTermAt, or when a later entry has a
+  // product kept.
+  bool SetProductTermAt(uint32_t at, const CellRecord* cell, uint64_t pending, uint64_t repeated,
+                        const double* standing);
+  // For the entry at list place at, of role kTermProduct: its factors, as
+  // they were given; false when each is an entry of its own.
+  bool ProductAt(uint32_t at, uint64_t* pending, uint64_t* repeated, const double** standing) const;
 
   // The store of the entry's cell.
   CellStore* StoreOf(const Entry& entry) const { return places_[entry.Place()].store; }
@@ -485,12 +487,14 @@ class PendingGather {
     double number;
   };
   // The product whose term the entry at list place at adds, of factors
-  // that stand for the pass: pending as SetProductTermAt was given it, the
-  // values of the others from standingAt on in the list of them.
+  // that stand for the pass or repeat: pending and repeated as
+  // SetProductTermAt was given them, the values of the others from
+  // standingAt on in the list of them.
   struct ProductNote {
     uint32_t at;
     uint32_t standingAt;
     uint64_t pending;
+    uint64_t repeated;
   };
 
   void AddFixed(double term, uint8_t small) {

@@ -82,9 +82,9 @@ bool KeepsTotalsSound(const PendingGather& gather, const PendingGather::Entry& e
 // (calculated by now, at list place at), as the walk multiplies it: the
 // factors of the entries of role kTermPairFirst just before it (such a run
 // always ends at the entry that completes it) and of the cell, as their
-// values now stand, and those that stood for the pass, in their order. A
-// factor that reads as no number leaves the product out of the total; a
-// text is not judged.
+// values now stand (a factor read again at once repeats the one before it),
+// and those that stood for the pass, in their order. A factor that reads as
+// no number leaves the product out of the total; a text is not judged.
 void AddSettledProduct(const PendingGather& gather, uint32_t at, GatheredCells& gathered) {
   const PendingGather::Entry* entries = gather.Entries();
   uint32_t first = at;
@@ -93,6 +93,7 @@ void AddSettledProduct(const PendingGather& gather, uint32_t at, GatheredCells& 
     --first;
   const uint32_t run = at - first + 1;
   uint64_t pending = 0;
+  uint64_t repeated = 0;
   const double* standing = nullptr;
   if (run >= 63) {
     gathered.settledBits |= PendingGather::kBrokenTerms;
@@ -100,22 +101,26 @@ void AddSettledProduct(const PendingGather& gather, uint32_t at, GatheredCells& 
   }
   // Without factors that stand, every factor is an entry of the run: a bit
   // for each and the one that ends them.
-  if (!gather.ProductAt(at, &pending, &standing)) pending = (uint64_t{1} << (run + 1)) - 1;
+  if (!gather.ProductAt(at, &pending, &repeated, &standing)) pending = (uint64_t{1} << (run + 1)) - 1;
   double product = 1;
+  double value = 0;
   uint32_t factorAt = first;
-  for (; pending > 1; pending >>= 1) {
+  for (; pending > 1; pending >>= 1, repeated >>= 1) {
     if (!(pending & 1)) {
       product *= *standing++;
       continue;
     }
-    const CellRecord* factor = factorAt <= at ? gather.RecordOf(entries[factorAt]) : nullptr;
-    ++factorAt;
-    if (!factor || !factor->IsFormula() || !(factor->ResultFlags() & kResultCalculated) || factor->HasCachedText()) {
-      gathered.settledBits |= PendingGather::kBrokenTerms;
-      return;
+    if (!(repeated & 1)) {
+      const CellRecord* factor = factorAt <= at ? gather.RecordOf(entries[factorAt]) : nullptr;
+      ++factorAt;
+      if (!factor || !factor->IsFormula() || !(factor->ResultFlags() & kResultCalculated) || factor->HasCachedText()) {
+        gathered.settledBits |= PendingGather::kBrokenTerms;
+        return;
+      }
+      if (factor->ErrorCode() != 0) return;
+      value = factor->CachedNumber();
     }
-    if (factor->ErrorCode() != 0) return;
-    product *= factor->CachedNumber();
+    product *= value;
   }
   // Every factor not yet calculated is one of the entries.
   if (factorAt != at + 1) {

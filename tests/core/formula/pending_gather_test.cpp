@@ -200,9 +200,10 @@ TEST(GatheredPlaces, ABudgetsNumbersAreReadBackForTheirEntries) {
 
 
 // A product's factors are read back for the entry that completes it: those
-// that stood for the pass where there were any, in their order, none where
-// every factor is an entry. A product is kept only after the last one kept,
-// and an evaluation listing above a base keeps those below it.
+// that stood for the pass and those read again at once, where there were
+// any, none where each factor is an entry of its own. A product is kept
+// only after the last one kept, and an evaluation listing above a base
+// keeps those below it.
 TEST(GatheredPlaces, AProductsStandingFactorsAreReadBackForItsEntry) {
   CellStore store;
   for (uint32_t row = 0; row < 8; ++row) PutFormula(store, 0, row, "=1", 0, nullptr, 0, false);
@@ -217,23 +218,27 @@ TEST(GatheredPlaces, AProductsStandingFactorsAreReadBackForItsEntry) {
     for (uint32_t row = 1; row < 5; ++row) gather.NoteFurther(&store, store.GetCell(row, 0));
     // Factors 0 and 2 of three are entries 0 and 1; factor 1 stood at 2.
     EXPECT_TRUE(gather.SetTermAt(0, store.GetCell(0, 0), PendingGather::kTermPairFirst));
-    EXPECT_TRUE(gather.SetProductTermAt(1, store.GetCell(1, 0), 0b1101, standing));
-    // Every factor an entry: nothing kept.
-    EXPECT_TRUE(gather.SetProductTermAt(2, store.GetCell(2, 0), 0, nullptr));
-    EXPECT_TRUE(gather.SetProductTermAt(4, store.GetCell(4, 0), 0b1010, standing + 1));
-    EXPECT_FALSE(gather.SetProductTermAt(3, store.GetCell(3, 0), 0b110, standing));
-    EXPECT_FALSE(gather.SetProductTermAt(3, store.GetCell(2, 0), 0, nullptr));
+    EXPECT_TRUE(gather.SetProductTermAt(1, store.GetCell(1, 0), 0b1101, 0, standing));
+    // Each factor an entry of its own: nothing kept.
+    EXPECT_TRUE(gather.SetProductTermAt(2, store.GetCell(2, 0), 0, 0, nullptr));
+    // A factor that stands, the entry's cell twice, one that stands.
+    EXPECT_TRUE(gather.SetProductTermAt(4, store.GetCell(4, 0), 0b10110, 0b100, standing + 1));
+    EXPECT_FALSE(gather.SetProductTermAt(3, store.GetCell(3, 0), 0b110, 0, standing));
+    EXPECT_FALSE(gather.SetProductTermAt(3, store.GetCell(2, 0), 0, 0, nullptr));
   }
   uint64_t pending = 0;
+  uint64_t repeated = 0;
   const double* factors = nullptr;
-  ASSERT_TRUE(gather.ProductAt(1, &pending, &factors));
+  ASSERT_TRUE(gather.ProductAt(1, &pending, &repeated, &factors));
   EXPECT_EQ(pending, 0b1101u);
+  EXPECT_EQ(repeated, 0u);
   EXPECT_EQ(factors[0], 2);
-  EXPECT_FALSE(gather.ProductAt(2, &pending, &factors));
+  EXPECT_FALSE(gather.ProductAt(2, &pending, &repeated, &factors));
   EXPECT_EQ(gather.Entries()[2].Role(), PendingGather::kTermProduct);
   EXPECT_EQ(gather.Entries()[3].Role(), PendingGather::kTermNone);
-  ASSERT_TRUE(gather.ProductAt(4, &pending, &factors));
-  EXPECT_EQ(pending, 0b1010u);
+  ASSERT_TRUE(gather.ProductAt(4, &pending, &repeated, &factors));
+  EXPECT_EQ(pending, 0b10110u);
+  EXPECT_EQ(repeated, 0b100u);
   EXPECT_EQ(factors[0], 3);
   EXPECT_EQ(factors[1], 5);
 
@@ -246,11 +251,11 @@ TEST(GatheredPlaces, AProductsStandingFactorsAreReadBackForItsEntry) {
     gather.StartBudget();
     gather.NoteFirst(&store, store.GetCell(5, 0));
     gather.NoteFurther(&store, store.GetCell(6, 0));
-    EXPECT_TRUE(gather.SetProductTermAt(4, store.GetCell(6, 0), 0b110, standing + 2));
+    EXPECT_TRUE(gather.SetProductTermAt(4, store.GetCell(6, 0), 0b110, 0, standing + 2));
   }
-  ASSERT_TRUE(gather.ProductAt(1, &pending, &factors));
+  ASSERT_TRUE(gather.ProductAt(1, &pending, &repeated, &factors));
   EXPECT_EQ(factors[0], 2);
-  ASSERT_TRUE(gather.ProductAt(4, &pending, &factors));
+  ASSERT_TRUE(gather.ProductAt(4, &pending, &repeated, &factors));
   EXPECT_EQ(pending, 0b110u);
   EXPECT_EQ(factors[0], 5);
   // The standing factors of the product listed above the base before are
@@ -314,7 +319,7 @@ class GatheredRoom : public ::testing::Test {
           ASSERT_TRUE(gather.SetTermAt(at, cell, PendingGather::kTermBeside, 2)) << at;
         } else if (budgeted < listing.partners + listing.products) {
           const double standing = 3;
-          ASSERT_TRUE(gather.SetProductTermAt(at, cell, 0b101, &standing)) << at;
+          ASSERT_TRUE(gather.SetProductTermAt(at, cell, 0b101, 0, &standing)) << at;
         }
       }
     }
