@@ -9,7 +9,6 @@
 #include "core/base/error_code.h"
 #include "core/base/result_check.h"
 #include "core/base/text_compare.h"
-#include "core/edit/copy_range_transposed.h"
 #include "core/eval/eval_array_builder.h"
 #include "core/numfmt/date_time.h"
 #include "functions/aggregate_cells.h"
@@ -625,6 +624,34 @@ bool TransposeFewNumbers(EvalState& state, ArgRange& source, ArrayBuilder& build
   return true;
 }
 
+// TRANSPOSE of a rectangle: its cells, read in one walk, go into the array
+// column by column of the source (the array's rows), each column's cells in
+// the order of their rows: the array's own order, so that it is built by
+// appending, in time linear in the cells. False, nothing built, when the
+// transposed rectangle would leave the grid or a record is malformed.
+bool TransposeRectangle(EvalState& state, ArgRange& source, ArrayBuilder& builder) {
+  std::vector<const CellRecord*> cells;
+  bool sound = true;
+  while (const CellRecord* cell = NextArgCell(source)) {
+    // The cells are taken as they stand.
+    if (source.sheet) NotePendingCell(state, source, cell);
+    if (cell->Size() == 0 || cell->Size() > kBlockPayload) sound = false;
+    if (sound) cells.push_back(cell);
+  }
+  if (!sound || uint64_t(source.firstColumn) + (source.lastRow - source.firstRow) >= kColumnCount ||
+      uint64_t(source.firstRow) + (source.lastColumn - source.firstColumn) >= kRowCount)
+    return false;
+  // Where each source column's cells start among the ordered ones.
+  std::vector<uint32_t> starts(Width(source) + 1, 0);
+  for (const CellRecord* cell : cells) ++starts[cell->Column() - source.firstColumn + 1];
+  for (size_t i = 1; i < starts.size(); ++i) starts[i] += starts[i - 1];
+  std::vector<const CellRecord*> ordered(cells.size());
+  for (const CellRecord* cell : cells) ordered[starts[cell->Column() - source.firstColumn]++] = cell;
+  for (const CellRecord* cell : ordered)
+    builder.AddCellValue(cell->Row() - source.firstRow, cell->Column() - source.firstColumn, cell);
+  return true;
+}
+
 }  // namespace
 
 void FnTranspose(EvalState& state) {
@@ -633,10 +660,12 @@ void FnTranspose(EvalState& state) {
   ArgRange source;
   uint32_t error = GetRequiredArgRange(state, first, &source);
   if (error == kErrorNone && Height(source) >= kColumnCount) error = kErrorRef;
+  // Every cell is read, whatever the values: the formulas among them not yet
+  // calculated in this pass are gathered as one walk.
+  PendingGather::WalkScope walk(state.pendingGather);
   // A single row or column keeps its cells' order when rows and columns are
-  // exchanged: they go straight into the array, without the transposed copy
-  // that orders any other rectangle (a copy that would leave the grid fails
-  // below).
+  // exchanged: they go straight into the array (a rectangle that would
+  // leave the grid fails below).
   if (error == kErrorNone && (Width(source) == 1 || Height(source) == 1) &&
       uint64_t(source.firstColumn) + Height(source) <= kColumnCount &&
       uint64_t(source.firstRow) + Width(source) <= kRowCount) {
@@ -654,38 +683,15 @@ void FnTranspose(EvalState& state) {
     SetArrayResult(state, builder, columns, rows);
     return;
   }
-  CellStore transposed;
-  if (error == kErrorNone) {
-    bool copied = false;
-    if (source.sheet) {
-      // The copy takes the cells as they stand: the formulas among them
-      // not yet calculated in this pass are noted first.
-      while (const CellRecord* cell = NextArgCell(source)) NotePendingCell(state, source, cell);
-      copied = CopyRangeTransposed(*source.sheet, static_cast<uint16_t>(source.firstColumn),
-                                   static_cast<uint16_t>(source.lastColumn), source.firstRow, source.lastRow,
-                                   &transposed);
-    } else {
-      ArrayView view(source);
-      copied = CopyRangeTransposed(view.Store(), static_cast<uint16_t>(source.firstColumn),
-                                   static_cast<uint16_t>(source.lastColumn), source.firstRow, source.lastRow,
-                                   &transposed);
-    }
-    if (!copied) error = kErrorMemory;
-  }
+  ArrayBuilder builder(state.arrays, &state.arrayElementsLeft);
+  if (error == kErrorNone && !TransposeRectangle(state, source, builder)) error = kErrorMemory;
   const uint32_t columns = error == kErrorNone ? Height(source) : 0;
   const uint32_t rows = error == kErrorNone ? Width(source) : 0;
-  const uint32_t firstColumn = source.firstColumn;
-  const uint32_t firstRow = source.firstRow;
   ReleaseArgRange(state, source);
   if (error != kErrorNone) {
     SetErrorResult(state, error);
     return;
   }
-  ArrayBuilder builder(state.arrays, &state.arrayElementsLeft);
-  ForEachRecord(transposed, [&](const CellRecord& cell) {
-    builder.AddCellValue(cell.Column() - firstColumn, cell.Row() - firstRow, &cell);
-    return true;
-  });
   SetArrayResult(state, builder, columns, rows);
 }
 

@@ -29,7 +29,9 @@ void NotePairTerm(PendingGather& gather, uint32_t listed, const CellRecord* cell
   } else if (cellX == cellY) {
     noted = gather.SetTermAt(listed, cellX, PendingGather::kTermSquare);
   } else if (pendingX && pendingY) {
-    noted = gather.SetTermAt(listed, cellX, PendingGather::kTermPairFirst) &&
+    // The first of a pair is marked only with its second: a run of entries
+    // of role kTermPairFirst always ends at the entry that completes it.
+    noted = gather.ListedAt(listed + 1, cellY) && gather.SetTermAt(listed, cellX, PendingGather::kTermPairFirst) &&
             gather.SetTermAt(listed + 1, cellY, PendingGather::kTermPairSecond);
   } else {
     const double partner = pendingX ? b : a;
@@ -37,6 +39,75 @@ void NotePairTerm(PendingGather& gather, uint32_t listed, const CellRecord* cell
                              partner == 0 ? PendingGather::kTermZero : PendingGather::kTermBeside, partner);
   }
   if (!noted) gather.Untame();
+}
+
+// What a position of the arguments read position by position adds to the
+// walk's budget, read while gathering is open: a product of values that all
+// stand for the pass (typed in or calculated), itself; one with factors not
+// yet calculated, the term of the last of them (kTermProduct), its product
+// formed as the walk forms it once they are calculated, whatever the count
+// of factors and their sizes (the others add nothing of their own; a cell
+// read again at once repeats its factor); nothing, whatever the values,
+// beside a factor that reads as no number (the position is skipped). A
+// factor listed before the position (the last factor of the one before,
+// read again at once) is no term's: the cells listed after it are taken
+// only while no value changed.
+void NoteProductTerm(PendingGather& gather, uint32_t listed, const CellRecord* const* cells, const double* factors,
+                     const bool* readable, uint16_t count, double product) {
+  bool skipped = false;
+  const CellRecord* pending[EvalState::kStackSlots];
+  uint32_t pendingCount = 0;
+  double standing[EvalState::kStackSlots];
+  uint32_t standingCount = 0;
+  uint64_t pendingBits = 0;
+  uint64_t repeated = 0;
+  for (uint16_t i = 0; i < count; ++i) {
+    if (!IsUncalculatedFormula(cells[i])) {
+      standing[standingCount++] = factors[i];
+      skipped = skipped || !readable[i];
+    } else if (pendingCount > 0 && cells[i] == pending[pendingCount - 1]) {
+      pendingBits |= uint64_t{1} << i;
+      repeated |= uint64_t{1} << i;
+    } else if (gather.ListedAt(listed + pendingCount, cells[i])) {
+      pending[pendingCount++] = cells[i];
+      pendingBits |= uint64_t{1} << i;
+    } else {
+      gather.Untame();
+      return;
+    }
+  }
+  if (pendingCount == 0) {
+    if (!skipped) gather.AddTerm(product);
+    return;
+  }
+  const uint32_t last = listed + pendingCount - 1;
+  if (skipped) {
+    for (uint32_t j = 0; j < pendingCount; ++j) gather.SetTermAt(listed + j, pending[j], PendingGather::kTermZero);
+    return;
+  }
+  // The bit past the last factor ends them, where some stand or repeat. The
+  // others are marked once the last is: a run of entries of role
+  // kTermPairFirst always ends at the entry that completes it.
+  pendingBits = standingCount > 0 || repeated != 0 ? pendingBits | (uint64_t{1} << count) : 0;
+  if (!gather.SetProductTermAt(last, pending[pendingCount - 1], pendingBits, repeated, standing)) {
+    gather.Untame();
+    return;
+  }
+  for (uint32_t j = 0; j + 1 < pendingCount; ++j) gather.SetTermAt(listed + j, pending[j], PendingGather::kTermPairFirst);
+}
+
+// Whether the walk, at a product or a total the result check refuses, reads
+// on past it as though it did not stop there: while gathering is open, the
+// values it read may be ones that cells not yet calculated are to replace,
+// as a file written elsewhere leaves them, and stopping there would list
+// one position per evaluation. The list ends at its last entry if that
+// cell keeps the value it held (every value read then stands, and the walk
+// stops there); otherwise the terms the pass settles judge where it stops.
+// The evaluation is one to make again.
+bool ReadOnPastBadTotal(PendingGather& gather) {
+  if (!gather.Open()) return false;
+  gather.EndListIfLastKept();
+  return true;
 }
 
 // SUMPRODUCT of two worksheet ranges read along their rows (see RowPairs);
@@ -74,11 +145,13 @@ bool SumRowPairs(EvalState& state, uint16_t first, ArgRange& x, ArgRange& y, dou
       gather.AddTerm(a * b);
     }
     const double product = a * b;
-    *total += product;
-    if (IsBadNumber(product) || IsBadNumber(*total)) {
+    if (IsBadNumber(product) || IsBadNumber(*total + product)) {
+      if (ReadOnPastBadTotal(gather)) continue;
+      *total += product;
       *error = kErrorNum;
       return true;
     }
+    *total += product;
   }
   return true;
 }
@@ -96,8 +169,8 @@ void FnSumProduct(EvalState& state) {
     return;
   const uint16_t first = FirstArg(state);
   const uint16_t count = static_cast<uint16_t>(state.operandTop - first);
-  // Every aligned position is read; the walk stops at a bad total, which
-  // tame values keep away (their bounds narrow with the count of factors).
+  // Every aligned position is read; the walk stops at a bad product or
+  // total, which the budget of its terms keeps away (see NoteProductTerm).
   PendingGather::WalkScope walk(state.pendingGather, PendingGather::kTameValue, true, static_cast<uint8_t>(count));
   ArgRangeSlots ranges;
   ranges.Start(count);
@@ -129,6 +202,13 @@ void FnSumProduct(EvalState& state) {
     RestartArgRange(ranges[1]);
   }
   if (error == kErrorNone && !summed) {
+    PendingGather& gather = state.pendingGather;
+    // While the cells read are gathered, the walk keeps a budget of its
+    // terms, each position's noted as it is read (see NoteProductTerm).
+    gather.StartBudget();
+    bool gathering = gather.Open();
+    const CellRecord* read[EvalState::kStackSlots];
+    bool readable[EvalState::kStackSlots];
     for (uint16_t i = 0; i < count; ++i) next[i] = NextArgCell(ranges[i]);
     for (;;) {
       // The furthest next key: no position before it has a cell in every argument.
@@ -153,12 +233,16 @@ void FnSumProduct(EvalState& state) {
       }
       if (!aligned)
         continue;
+      const uint32_t listed = gather.End();
       double product = 1;
-      bool readable = true;
+      bool readableAll = true;
       for (uint16_t i = 0; i < count; ++i) {
         double x = 0;
-        if (ReadCellNumberInPlace(state, static_cast<uint16_t>(first + i), ranges[i], next[i], &x) != kErrorNone) {
-          readable = false;
+        read[i] = next[i];
+        readable[i] =
+            ReadCellNumberInPlace(state, static_cast<uint16_t>(first + i), ranges[i], next[i], &x) == kErrorNone;
+        if (!readable[i]) {
+          readableAll = false;
           x = 0;
         }
         factors[i] = x;
@@ -167,18 +251,22 @@ void FnSumProduct(EvalState& state) {
       }
       // Every factor of a position whose product the gathering may see
       // change, those read before a first uncalculated cell of it included.
-      if (state.pendingGather.Open()) {
-        bool tame = true;
-        for (uint16_t i = 0; i < count; ++i) tame = tame && PendingGather::IsTame(factors[i], static_cast<uint8_t>(count));
-        if (!tame) state.pendingGather.Untame();
+      if (gather.Open()) {
+        if (!gathering) {
+          gathering = true;
+          gather.AddStartOfTerms(total);
+        }
+        NoteProductTerm(gather, listed, read, factors, readable, count, product);
       }
-      if (!readable)
+      if (!readableAll)
         continue;
-      total += product;
-      if (IsBadNumber(product) || IsBadNumber(total)) {
+      if (IsBadNumber(product) || IsBadNumber(total + product)) {
+        if (ReadOnPastBadTotal(gather)) continue;
+        total += product;
         error = kErrorNum;
         break;
       }
+      total += product;
     }
   }
   for (uint16_t i = count; i-- > 0;) ReleaseArgRange(state, ranges[i]);

@@ -34,10 +34,8 @@
 // it reads may decide where its walk stops. The list is then a prefix of
 // what the evaluation read, which is still exact.
 
-#include <climits>
-#include <cmath>
+#include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 
 #include "core/base/result_check.h"
@@ -100,7 +98,12 @@ class PendingGather {
   // times a partner that stands for the pass (kTermBeside, the partner
   // kept); itself times the next entry's cell (kTermPairFirst, then
   // kTermPairSecond); its square (kTermSquare); nothing whatever its value
-  // (kTermZero, beside a partner that reads as 0 or an error).
+  // (kTermZero, beside a partner that reads as 0 or an error); the product
+  // of the factors of one position of several ranges, of which the cell is
+  // the last not yet calculated (kTermProduct): the entries just before it
+  // of role kTermPairFirst, back to the walk's first, are the others not yet
+  // calculated, and the values of those that stand for the pass, if any,
+  // are kept.
   static constexpr uint8_t kTermNone = 0;
   static constexpr uint8_t kTermOwn = 1;
   static constexpr uint8_t kTermBeside = 2;
@@ -108,6 +111,7 @@ class PendingGather {
   static constexpr uint8_t kTermPairSecond = 4;
   static constexpr uint8_t kTermSquare = 5;
   static constexpr uint8_t kTermZero = 6;
+  static constexpr uint8_t kTermProduct = 7;
 
   // Whether a calculated cell's value is one the search stops at, given the
   // bytes of the key the search kept (see SearchScope).
@@ -146,7 +150,7 @@ class PendingGather {
   static_assert(sizeof(Entry) <= 16, "a listed cell takes little room");
 
   PendingGather() = default;
-  ~PendingGather() { FreeRoom(); }
+  ~PendingGather();
   PendingGather(const PendingGather&) = delete;
   PendingGather& operator=(const PendingGather&) = delete;
 
@@ -160,28 +164,7 @@ class PendingGather {
   // last pass's need, list by list.
   void SetEnabled(bool enabled) { enabled_ = enabled; }
   bool Enabled() const { return enabled_; }
-  void SetActive(bool active) {
-    active_ = active && enabled_;
-    depth_ = 0;
-    flags_ = 0;
-    base_ = 0;
-    count_ = 0;
-    placeCount_ = 0;
-    fixedCount_ = 0;
-    partnerCount_ = 0;
-    searchCount_ = 0;
-    Reset();
-    if (active) {
-      peak_ = placePeak_ = fixedPeak_ = partnerPeak_ = searchPeak_ = keyPeak_ = 0;
-    } else {
-      KeepRoomIfUsed(&entries_, &capacity_, peak_);
-      KeepRoomIfUsed(&places_, &placeCapacity_, placePeak_);
-      KeepRoomIfUsed(&fixeds_, &fixedCapacity_, fixedPeak_);
-      KeepRoomIfUsed(&partners_, &partnerCapacity_, partnerPeak_);
-      KeepRoomIfUsed(&searches_, &searchCapacity_, searchPeak_);
-      KeepRoomIfUsed(&keys_, &keyCapacity_, keyPeak_);
-    }
-  }
+  void SetActive(bool active);
 
   // A new evaluation starts with nothing gathered; what it gathers will
   // stand in the list from the base on, above what the cells below it on
@@ -281,10 +264,7 @@ class PendingGather {
     SearchMatch search_;
   };
   // Whether the search that listed the entry (kSearched) stops at the cell.
-  bool SearchStopsAt(const Entry& entry, const CellRecord* cell) const {
-    const Search& search = searches_[places_[entry.Place()].searches - 1];
-    return search.match(keys_ + search.keyAt, cell);
-  }
+  bool SearchStopsAt(const Entry& entry, const CellRecord* cell) const;
 
   // The evaluation did something each evaluation does anew (drew random
   // numbers, called another program, tried values in cells): it must be
@@ -336,26 +316,7 @@ class PendingGather {
   void StopNoting() { state_ = static_cast<uint8_t>((state_ & ~kOpen) | kEnded); }
 
   // The first uncalculated formula cell of the evaluation was noted.
-  void NoteFirst(CellStore* store, const CellRecord* cell) {
-    if (!active_ || (state_ & kEnded)) return;
-    count_ = base_;
-    // The places, searches and numbers of the entries above the base go
-    // with them. A place is looked for among the last few made, so an entry
-    // below the base may use one made after its own.
-    if (base_ == 0) {
-      placeCount_ = 0;
-    } else if (entries_[base_ - 1].Place() + kPlaceLookBack < placeCount_) {
-      placeCount_ = entries_[base_ - 1].Place() + kPlaceLookBack;
-    }
-    searchCount_ = base_ ? places_[entries_[base_ - 1].Place()].searches : 0;
-    while (fixedCount_ > 0 && fixeds_[fixedCount_ - 1].at >= base_) --fixedCount_;
-    while (partnerCount_ > 0 && partners_[partnerCount_ - 1].at >= base_) --partnerCount_;
-    searchKept_ = false;
-    found_ = base_;
-    looks_ = 0;
-    state_ |= kOpen | kNoted;
-    if (!Append(store, cell)) Close();
-  }
+  void NoteFirst(CellStore* store, const CellRecord* cell);
   // A further one, read while gathering is open; a cell read again at once
   // (a pair of a cell with itself) is noted once, and one this evaluation
   // listed before needs no entry where ListedAgain says so. Any other one
@@ -417,25 +378,14 @@ class PendingGather {
   // The total before the walk's first listed cell, read by a walk that
   // keeps a budget when gathering opened in it: any number the result
   // check takes, its sign noted.
-  void AddStartOfTerms(double total) {
-    if (total != 0) AddFixed(total, 0);
-  }
+  void AddStartOfTerms(double total);
   // The same for a walk that does not follow when gathering opened: the
   // total when it first notes a term (the start, or a sum of terms noted
   // already, whose size and sign are counted twice then).
-  void NoteStartOfTerms(double total) {
-    if (termBits_ & kStartNoted) return;
-    termBits_ |= kStartNoted;
-    AddStartOfTerms(total);
-  }
+  void NoteStartOfTerms(double total);
   // SetTermAt for the cell of one of the two last entries, given no term
   // yet (one read again adds its term once).
-  bool SetTermOfRecent(const CellRecord* cell, uint8_t role) {
-    for (uint32_t back = 1; back <= 2 && back <= count_; ++back)
-      if (ListedAt(count_ - back, cell))
-        return entries_[count_ - back].Role() == kTermNone && SetTermAt(count_ - back, cell, role);
-    return false;
-  }
+  bool SetTermOfRecent(const CellRecord* cell, uint8_t role);
   // A term of values that stand for the pass, read while gathering is open.
   void AddTerm(double term) {
     if (term != 0) AddFixed(term, (term < kWideTerm && term > -kWideTerm) ? kSmallTerm : 0);
@@ -444,31 +394,31 @@ class PendingGather {
   // adds to the total as role says; false, nothing set, when gathering
   // closed or the entry is not that cell's (listed before, its term then
   // its first reading's).
-  bool SetTermAt(uint32_t at, const CellRecord* cell, uint8_t role, double partner = 0) {
-    if (!ListedAt(at, cell)) return false;
-    if (role == kTermBeside && !KeepPartner(at, partner)) return false;
-    entries_[at].bits = static_cast<uint8_t>((entries_[at].bits & kEntryTermBits) | (role << kRoleShift));
-    return true;
-  }
+  bool SetTermAt(uint32_t at, const CellRecord* cell, uint8_t role, double partner = 0);
   // Whether every total of a walk whose terms have the bits given and sizes
   // adding up to sizes stays a number the result check takes, each term
   // being one, whatever their order and signs: while no term is small, every
   // total past the first term of size is 0 or a normal number; with small
   // terms, all of one sign (and the total at the start too) never fall
   // below the largest of them; and the sizes keep every total finite.
-  static bool TermsKeepTotalsSound(uint8_t bits, double sizes) {
-    if (bits & kBrokenTerms) return false;
-    if ((bits & kSmallTerm) && (bits & kPositiveTerm) && (bits & kNegativeTerm)) return false;
-    return sizes <= kTermsBudget;
-  }
+  static bool TermsKeepTotalsSound(uint8_t bits, double sizes);
   // The bits a term of the size given adds to a budget; kBrokenTerms for
   // one the result check refuses.
-  static uint8_t TermBits(double term) {
-    if (term == 0) return 0;
-    if (IsBadNumber(term)) return kBrokenTerms;
-    return static_cast<uint8_t>((term > 0 ? kPositiveTerm : kNegativeTerm) |
-                                ((term < kWideTerm && term > -kWideTerm) ? kSmallTerm : 0));
-  }
+  static uint8_t TermBits(double term);
+  // The cell of the entry at list place at, read as the walk's cell given,
+  // is the last not yet calculated of the factors of a product, multiplied
+  // in their order (kTermProduct). Bit i of pending marks factor i as one
+  // not yet calculated, and bit i of repeated such a factor as the cell of
+  // the one before it read again at once (listed once); a bit of pending
+  // past the last factor ends them, and standing holds the values of the
+  // others in their order. Pending is 0 when each factor is an entry of its
+  // own. False, nothing set, as SetTermAt, or when a later entry has a
+  // product kept.
+  bool SetProductTermAt(uint32_t at, const CellRecord* cell, uint64_t pending, uint64_t repeated,
+                        const double* standing);
+  // For the entry at list place at, of role kTermProduct: its factors, as
+  // they were given; false when each is an entry of its own.
+  bool ProductAt(uint32_t at, uint64_t* pending, uint64_t* repeated, const double** standing) const;
 
   // The store of the entry's cell.
   CellStore* StoreOf(const Entry& entry) const { return places_[entry.Place()].store; }
@@ -483,27 +433,13 @@ class PendingGather {
   // For the entry at list place at, of a walk that keeps a budget: the
   // sizes of the terms read before its cell that stand for the pass, the
   // total before the first listed cell among them, added up.
-  double FixedBeforeAt(uint32_t at) const {
-    const uint32_t found = NumberAt(fixeds_, fixedCount_, at, &fixedHint_);
-    return found < fixedCount_ && fixeds_[found].at == at ? fixeds_[found].number
-           : found > 0                                    ? fixeds_[found - 1].number
-                                                          : 0.0;
-  }
+  double FixedBeforeAt(uint32_t at) const;
   // For the entry at list place at, of role kTermBeside: its partner's value.
-  double PartnerAt(uint32_t at) const {
-    const uint32_t found = NumberAt(partners_, partnerCount_, at, &partnerHint_);
-    return found < partnerCount_ && partners_[found].at == at ? partners_[found].number : 0.0;
-  }
+  double PartnerAt(uint32_t at) const;
   // Entries from..to-1 leave the list: the cells they marked are no longer
   // listed.
-  void Unmark(uint32_t from, uint32_t to) {
-    for (uint32_t i = from; i < to; ++i)
-      if (entries_[i].flags & kMarked) ClearMark(entries_[i]);
-  }
-  void ClearMark(const Entry& entry) const {
-    if (CellRecord* cell = RecordOf(entry))
-      cell->SetPending(static_cast<uint8_t>(cell->Pending() & ~(kPendingGathered | kPendingStood)));
-  }
+  void Unmark(uint32_t from, uint32_t to);
+  void ClearMark(const Entry& entry) const;
 
   // Gathered cells the pass took in place of an evaluation, over the
   // object's life: for tests that must know gathering served.
@@ -514,17 +450,21 @@ class PendingGather {
   uint32_t PeakCount() const { return peak_; }
   uint32_t Capacity() const { return capacity_; }
   // The same for every list: the entries, the places, a budget's fixed
-  // sizes, the partners, the searches (in items) and their keys (in bytes).
-  enum RoomList : uint8_t { kEntryRoom, kPlaceRoom, kFixedRoom, kPartnerRoom, kSearchRoom, kKeyRoom, kRoomLists };
-  uint32_t RoomUsed(RoomList list) const {
-    const uint32_t used[kRoomLists] = {peak_, placePeak_, fixedPeak_, partnerPeak_, searchPeak_, keyPeak_};
-    return used[list];
-  }
-  uint32_t RoomHeld(RoomList list) const {
-    const uint32_t held[kRoomLists] = {capacity_,       placeCapacity_,  fixedCapacity_,
-                                       partnerCapacity_, searchCapacity_, keyCapacity_};
-    return held[list];
-  }
+  // sizes, the partners, the searches (in items), their keys (in bytes) and
+  // the products' notes and their factors that stand for the pass.
+  enum RoomList : uint8_t {
+    kEntryRoom,
+    kPlaceRoom,
+    kFixedRoom,
+    kPartnerRoom,
+    kSearchRoom,
+    kKeyRoom,
+    kProductRoom,
+    kStandingRoom,
+    kRoomLists
+  };
+  uint32_t RoomUsed(RoomList list) const;
+  uint32_t RoomHeld(RoomList list) const;
 
   // This evaluation's entries: list places First() to End(), none unless
   // it noted a first cell. The list's room may move at the next entry
@@ -545,6 +485,16 @@ class PendingGather {
   struct Number {
     uint32_t at;
     double number;
+  };
+  // The product whose term the entry at list place at adds, of factors
+  // that stand for the pass or repeat: pending and repeated as
+  // SetProductTermAt was given them, the values of the others from
+  // standingAt on in the list of them.
+  struct ProductNote {
+    uint32_t at;
+    uint32_t standingAt;
+    uint64_t pending;
+    uint64_t repeated;
   };
 
   void AddFixed(double term, uint8_t small) {
@@ -592,21 +542,7 @@ class PendingGather {
   // its entry. Looked for from the entry after the one found last, within
   // twice as many looks per evaluation as it has entries, so that no
   // evaluation spends more than its list is long.
-  bool ListedAgain(const CellRecord* cell) {
-    if (depth_ != 0 && (flags_ != 0 || search_)) return false;
-    const uint32_t listed = count_ - base_;
-    uint32_t i = found_ < count_ ? found_ : base_;
-    for (uint32_t n = 0; n < listed; ++n) {
-      if (looks_ > 2 * listed + 64) return false;
-      ++looks_;
-      if (entries_[i].record == cell) {
-        found_ = i + 1;
-        return true;
-      }
-      if (++i == count_) i = base_;
-    }
-    return false;
-  }
+  bool ListedAgain(const CellRecord* cell);
 
   bool Append(CellStore* store, const CellRecord* cell) {
     const uint32_t row = cell->Row();
@@ -679,106 +615,34 @@ class PendingGather {
   }
   static constexpr uint32_t kPlaceLookBack = 2;
 
-  // Where the number of the entry at list place at stands, or would stand,
-  // among count numbers kept in list order: the first at or after it. The
-  // pass reads them in list order, so the place after the one found last
-  // (hint, set to the place found) is looked at first.
-  static uint32_t NumberAt(const Number* numbers, uint32_t count, uint32_t at, uint32_t* hint) {
-    uint32_t low = 0;
-    uint32_t high = count;
-    const uint32_t guess = *hint;
-    if (guess <= count && (guess == 0 || numbers[guess - 1].at < at)) {
-      low = guess;
-      if (guess == count || numbers[guess].at >= at) high = guess;
-      else if (guess + 1 == count || numbers[guess + 1].at >= at) low = high = guess + 1;
-    }
-    while (low < high) {
-      const uint32_t middle = low + (high - low) / 2;
-      if (numbers[middle].at < at)
-        low = middle + 1;
-      else
-        high = middle;
-    }
-    *hint = low;
-    return low;
-  }
+  // Where the item of the entry at list place at stands, or would stand,
+  // among count items (numbers, products) kept in list order: the first at
+  // or after it. The pass reads them in list order, so the place after the
+  // one found last (hint, set to the place found) is looked at first.
+  template <typename Item>
+  static uint32_t ItemAt(const Item* items, uint32_t count, uint32_t at, uint32_t* hint);
   // The partner's value for the entry at list place at, in place of one
   // kept for it before. Entries are given their terms as they are listed,
   // so it goes at or near the end.
-  bool KeepPartner(uint32_t at, double partner) {
-    uint32_t found = partnerCount_;
-    if (found > 0 && partners_[found - 1].at >= at) found = NumberAt(partners_, partnerCount_, at, &partnerHint_);
-    if (found < partnerCount_ && partners_[found].at == at) {
-      partners_[found].number = partner;
-      return true;
-    }
-    if (!Grow(reinterpret_cast<void**>(&partners_), &partnerCapacity_, partnerCount_ + 1, sizeof(Number)))
-      return false;
-    if (found < partnerCount_)
-      std::memmove(&partners_[found + 1], &partners_[found], (partnerCount_ - found) * sizeof(Number));
-    partners_[found] = Number{at, partner};
-    NotePeak(++partnerCount_, &partnerPeak_);
-    return true;
-  }
+  bool KeepPartner(uint32_t at, double partner);
+  // Where the standing factors of the product after this one begin.
+  static uint32_t StandingEnd(const ProductNote& note);
 
   // The search under way's key, copied after the keys of the searches
   // below it, aligned for any field.
-  bool KeepSearch() {
-    const uint32_t at = searchCount_ ? searches_[searchCount_ - 1].keyEnd : 0;
-    const uint32_t end = at + ((searchKeySize_ + 7u) & ~7u);
-    if (end < at || !Grow(reinterpret_cast<void**>(&keys_), &keyCapacity_, end, 1) ||
-        !Grow(reinterpret_cast<void**>(&searches_), &searchCapacity_, searchCount_ + 1, sizeof(Search)))
-      return false;
-    std::memcpy(keys_ + at, searchKey_, searchKeySize_);
-    searches_[searchCount_++] = Search{search_, at, end};
-    NotePeak(searchCount_, &searchPeak_);
-    NotePeak(end, &keyPeak_);
-    searchKept_ = true;
-    return true;
-  }
+  bool KeepSearch();
   // Room for needed items of size bytes, doubling; false, the room as it
   // was, when it cannot grow (or its size would not fit the address space).
   // The check alone is inline: it runs for every cell listed.
   static bool Grow(void** room, uint32_t* capacity, uint32_t needed, size_t size) {
     return needed <= *capacity || GrowRoom(room, capacity, needed, size);
   }
-  static bool GrowRoom(void** room, uint32_t* capacity, uint32_t needed, size_t size) {
-    uint32_t grown = *capacity ? *capacity : 256;
-    while (grown < needed) {
-      if (grown > UINT32_MAX / 2) return false;
-      grown *= 2;
-    }
-    if (grown > SIZE_MAX / size) return false;
-    void* moved = std::realloc(*room, size * grown);
-    if (!moved) return false;
-    *room = moved;
-    *capacity = grown;
-    return true;
-  }
+  static bool GrowRoom(void** room, uint32_t* capacity, uint32_t needed, size_t size);
 
-  template <typename Item>
-  static void FreeList(Item** room, uint32_t* capacity) {
-    std::free(*room);
-    *room = nullptr;
-    *capacity = 0;
-  }
-  // A list's room outlives the recalculation only while it used at least a
-  // quarter of it (peak, the most it held at once).
-  template <typename Item>
-  static void KeepRoomIfUsed(Item** room, uint32_t* capacity, uint32_t peak) {
-    if (uint64_t{peak} * 4 < *capacity) FreeList(room, capacity);
-  }
   static void NotePeak(uint32_t count, uint32_t* peak) {
     if (count > *peak) *peak = count;
   }
-  void FreeRoom() {
-    FreeList(&entries_, &capacity_);
-    FreeList(&places_, &placeCapacity_);
-    FreeList(&fixeds_, &fixedCapacity_);
-    FreeList(&partners_, &partnerCapacity_);
-    FreeList(&searches_, &searchCapacity_);
-    FreeList(&keys_, &keyCapacity_);
-  }
+  void FreeRoom();
 
   struct Search {
     SearchMatch match;
@@ -803,8 +667,17 @@ class PendingGather {
   Number* partners_ = nullptr;
   uint32_t partnerCount_ = 0;
   uint32_t partnerCapacity_ = 0;
-  mutable uint32_t fixedHint_ = 0;  // where NumberAt found the last one read
+  // The products of terms of several factors, and their factors that stand
+  // for the pass, in list order.
+  ProductNote* products_ = nullptr;
+  uint32_t productCount_ = 0;
+  uint32_t productCapacity_ = 0;
+  double* standings_ = nullptr;
+  uint32_t standingCount_ = 0;
+  uint32_t standingCapacity_ = 0;
+  mutable uint32_t fixedHint_ = 0;  // where ItemAt found the last one read
   mutable uint32_t partnerHint_ = 0;
+  mutable uint32_t productHint_ = 0;
   uint64_t taken_ = 0;
   uint32_t base_ = 0;
   uint32_t count_ = 0;
@@ -817,6 +690,8 @@ class PendingGather {
   uint32_t partnerPeak_ = 0;
   uint32_t searchPeak_ = 0;
   uint32_t keyPeak_ = 0;
+  uint32_t productPeak_ = 0;
+  uint32_t standingPeak_ = 0;
   uint32_t depth_ = 0;
   uint32_t walks_ = 0;     // the last serial given to a walk
   uint32_t walk_ = 0;      // the outermost walk's serial, never 0

@@ -78,6 +78,59 @@ bool KeepsTotalsSound(const PendingGather& gather, const PendingGather::Entry& e
   return PendingGather::IsTame(cell->CachedNumber(), gather.FactorsOf(entry));
 }
 
+// The product whose last factor not yet calculated is the settled cell's
+// (calculated by now, at list place at), as the walk multiplies it: the
+// factors of the entries of role kTermPairFirst just before it (such a run
+// always ends at the entry that completes it) and of the cell, as their
+// values now stand (a factor read again at once repeats the one before it),
+// and those that stood for the pass, in their order. A factor that reads as
+// no number leaves the product out of the total; a text is not judged.
+void AddSettledProduct(const PendingGather& gather, uint32_t at, GatheredCells& gathered) {
+  const PendingGather::Entry* entries = gather.Entries();
+  uint32_t first = at;
+  while (first > gathered.base && !(entries[first].flags & PendingGather::kWalkStart) &&
+         entries[first - 1].Role() == PendingGather::kTermPairFirst)
+    --first;
+  const uint32_t run = at - first + 1;
+  uint64_t pending = 0;
+  uint64_t repeated = 0;
+  const double* standing = nullptr;
+  if (run >= 63) {
+    gathered.settledBits |= PendingGather::kBrokenTerms;
+    return;
+  }
+  // Without factors that stand, every factor is an entry of the run: a bit
+  // for each and the one that ends them.
+  if (!gather.ProductAt(at, &pending, &repeated, &standing)) pending = (uint64_t{1} << (run + 1)) - 1;
+  double product = 1;
+  double value = 0;
+  uint32_t factorAt = first;
+  for (; pending > 1; pending >>= 1, repeated >>= 1) {
+    if (!(pending & 1)) {
+      product *= *standing++;
+      continue;
+    }
+    if (!(repeated & 1)) {
+      const CellRecord* factor = factorAt <= at ? gather.RecordOf(entries[factorAt]) : nullptr;
+      ++factorAt;
+      if (!factor || !factor->IsFormula() || !(factor->ResultFlags() & kResultCalculated) || factor->HasCachedText()) {
+        gathered.settledBits |= PendingGather::kBrokenTerms;
+        return;
+      }
+      if (factor->ErrorCode() != 0) return;
+      value = factor->CachedNumber();
+    }
+    product *= value;
+  }
+  // Every factor not yet calculated is one of the entries.
+  if (factorAt != at + 1) {
+    gathered.settledBits |= PendingGather::kBrokenTerms;
+    return;
+  }
+  gathered.settledBits |= PendingGather::TermBits(product);
+  gathered.settledSizes += std::fabs(product);
+}
+
 // The term the settled cell (at list place at) adds to its walk's budget,
 // as its value now stands, added to those of the cells settled before it in
 // its walk (the cell's running bits and sizes): a value that reads as no
@@ -95,6 +148,10 @@ void AddSettledTerm(const PendingGather& gather, uint32_t at, GatheredCells& gat
   const bool calculated = record && record->IsFormula() && (record->ResultFlags() & kResultCalculated);
   if (!calculated || record->HasCachedText()) {
     gathered.settledBits |= PendingGather::kBrokenTerms;
+    return;
+  }
+  if (role == PendingGather::kTermProduct) {
+    AddSettledProduct(gather, at, gathered);
     return;
   }
   const double x = record->ErrorCode() == 0 ? record->CachedNumber() : 0.0;

@@ -65,6 +65,16 @@ class TotalsMaker {
     return kCriteria[Pick(5)];
   }
 
+  // A rectangle of one or more columns, for the readers of matrices.
+  std::string Rectangle() {
+    const uint32_t first = 1 + Pick(kRows);
+    const uint32_t last = first + Pick(kRows + 1 - first);
+    const uint32_t left = 1 + Pick(kColumns);
+    const uint32_t right = left + Pick(kColumns + 1 - left);
+    return "R" + std::to_string(first) + "C" + std::to_string(left) + ":R" + std::to_string(last) + "C" +
+           std::to_string(right);
+  }
+
   // A cell of the worksheet, for the lookups' keys and RANK's value.
   std::string Cell() { return "R" + std::to_string(1 + Pick(kRows)) + "C" + Column(); }
 
@@ -112,7 +122,15 @@ class TotalsMaker {
   }
 
   std::string Total() {
-    switch (Pick(36)) {
+    switch (Pick(38)) {
+      // Ranges read whole as arrays and matrices: transposed, multiplied
+      // into a normal matrix, its determinant.
+      case 36: return Pick(2) ? "=SUM(TRANSPOSE(" + Rectangle() + "))" : "=SUM(TRANSPOSE(" + Range() + "))";
+      case 37: {
+        const std::string rectangle = Rectangle();
+        const std::string normal = "MMULT(TRANSPOSE(" + rectangle + ")," + rectangle + ")";
+        return Pick(2) ? "=SUM(" + normal + ")" : "=MDETERM(" + normal + ")";
+      }
       case 34:
       case 35: return ElementWise();
       case 31: {
@@ -591,6 +609,29 @@ TEST_F(TypedTwins, WalksThatStopOnValuesTakeNoCellPastWhereTheyStop) {
     if (HasFatalFailure()) return;
     EXPECT_EQ(ErrorAt(0, 0), kErrorNum) << factor;
     EXPECT_EQ(ErrorAt(3, 3), kErrorNum) << factor;
+    Clear();
+  }
+  // Products of three: a total read before the first cell not yet
+  // calculated, near the largest number, that a product calculated after
+  // it carries past; and a product of three cells calculated to a number
+  // below the normal ones.
+  static const char* const kProducts[2][4] = {{"1.7E308", "=R1C5*1E307", "1", "1"},
+                                              {"1", "=R1C5*1E-103", "=R1C5*1E-103", "=R1C5*1E-103"}};
+  for (const auto& products : kProducts) {
+    TypeAll({{1, 1, products[0]},
+             {2, 1, "1"},
+             {3, 1, "1"},
+             {1, 2, products[1]},
+             {2, 2, products[2]},
+             {3, 2, products[3]},
+             {1, 3, "=IF(R1C5>0,R1C1,0)"},
+             {2, 3, "1"},
+             {3, 3, "1"},
+             {0, 0, "=SUMPRODUCT(R2C2:R4C2,R2C3:R4C3,R2C4:R4C4)"},
+             {4, 0, "1"}});
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(ErrorAt(0, 0), kErrorNum) << products[1];
+    EXPECT_EQ(ErrorAt(1, 3), kErrorNum) << products[1];
     Clear();
   }
   // A column of any sizes beside one of numbers typed in: the products must

@@ -364,7 +364,7 @@ class NearLargestMaker {
     }
   }
   std::string Input() {
-    switch (Pick(13)) {
+    switch (Pick(15)) {
       case 0: return "=RC1*R1C10";
       case 1: return "=RC1*R1C10*1E305";
       case 2: return "=RC1*R1C10*1E151";
@@ -376,6 +376,10 @@ class NearLargestMaker {
       case 9: return "=RC1*R1C10*1E5";
       case 10: return Pick(3) ? "=RC1*R1C10*1E305" : (Pick(2) ? "#N/A!" : "\"abc\"");
       case 11: return "=RC1*R1C10*1E280";
+      // Products of three, and of two, of such values fall below the
+      // normal numbers by turns.
+      case 12: return "=RC1*R1C10*1E-103";
+      case 13: return "=RC1*R1C10*1E-155";
       default: return kReadsTotals;
     }
   }
@@ -459,14 +463,23 @@ TEST_F(ReaderTwins, ReadersGiveWhatEvaluatingAgainGivesOverColumnsNearTheLargest
         Put(column, row, layout ? cells[row] : maker.Input());
     }
     if (maker.Pick(3) == 0) {
-      // Products of three: a factor that changes beside two that stand
-      // for the pass beyond a factor's bound, then a product near the
-      // largest number, then a cell that reads the totals.
-      const uint32_t row = 1 + maker.Pick(6);
-      const char* const kRowsOfFactors[3][3] = {
-          {"=RC1*R1C10*1E92", "1E200", "1E15"}, {"1.797E308", "1", "1"}, {NearLargestMaker::kReadsTotals, "1", "1"}};
+      // Products of three, then a cell that reads the totals: a factor that
+      // changes beside two that stand for the pass beyond a factor's bound,
+      // then a product near the largest number; three factors that change
+      // to a product below the normal numbers, or not; a product near the
+      // largest number that stands, then one that changes, from the first
+      // row (the total before the first factor not yet calculated).
+      const uint32_t which = maker.Pick(3);
+      const uint32_t row = which == 2 ? 0 : 1 + maker.Pick(6);
+      const char* const kReads = NearLargestMaker::kReadsTotals;
+      static const char* const kTiny = "=RC1*R1C10*1E-103";
+      const char* const kRowsOfFactors[3][3][3] = {
+          {{"=RC1*R1C10*1E92", "1E200", "1E15"}, {"1.797E308", "1", "1"}, {kReads, "1", "1"}},
+          {{kTiny, kTiny, kTiny}, {kTiny, "1E-100", kTiny}, {kReads, "1", "1"}},
+          {{"1.75E308", "1", "1"}, {"=RC1*R1C10*1E306", "1", "1"}, {kReads, "1", "1"}}};
+      const auto& factors = kRowsOfFactors[which];
       for (uint32_t i = 0; i < 3; ++i)
-        for (uint16_t column = 1; column <= 3; ++column) Put(column, row + i, kRowsOfFactors[i][column - 1]);
+        for (uint16_t column = 1; column <= 3; ++column) Put(column, row + i, factors[i][column - 1]);
     }
     for (uint16_t column = 6; column <= 8; ++column) Put(column, 0, maker.Total());
     const std::string what = "round " + std::to_string(round);

@@ -199,25 +199,94 @@ TEST(GatheredPlaces, ABudgetsNumbersAreReadBackForTheirEntries) {
 }
 
 
+// A product's factors are read back for the entry that completes it: those
+// that stood for the pass and those read again at once, where there were
+// any, none where each factor is an entry of its own. A product is kept
+// only after the last one kept, and an evaluation listing above a base
+// keeps those below it.
+TEST(GatheredPlaces, AProductsStandingFactorsAreReadBackForItsEntry) {
+  CellStore store;
+  for (uint32_t row = 0; row < 8; ++row) PutFormula(store, 0, row, "=1", 0, nullptr, 0, false);
+  PendingGather gather;
+  gather.SetActive(true);
+  gather.Reset();
+  const double standing[3] = {2, 3, 5};
+  {
+    PendingGather::WalkScope walk(gather, PendingGather::kTameValue, true, 3);
+    gather.StartBudget();
+    gather.NoteFirst(&store, store.GetCell(0, 0));
+    for (uint32_t row = 1; row < 5; ++row) gather.NoteFurther(&store, store.GetCell(row, 0));
+    // Factors 0 and 2 of three are entries 0 and 1; factor 1 stood at 2.
+    EXPECT_TRUE(gather.SetTermAt(0, store.GetCell(0, 0), PendingGather::kTermPairFirst));
+    EXPECT_TRUE(gather.SetProductTermAt(1, store.GetCell(1, 0), 0b1101, 0, standing));
+    // Each factor an entry of its own: nothing kept.
+    EXPECT_TRUE(gather.SetProductTermAt(2, store.GetCell(2, 0), 0, 0, nullptr));
+    // A factor that stands, the entry's cell twice, one that stands.
+    EXPECT_TRUE(gather.SetProductTermAt(4, store.GetCell(4, 0), 0b10110, 0b100, standing + 1));
+    EXPECT_FALSE(gather.SetProductTermAt(3, store.GetCell(3, 0), 0b110, 0, standing));
+    EXPECT_FALSE(gather.SetProductTermAt(3, store.GetCell(2, 0), 0, 0, nullptr));
+  }
+  uint64_t pending = 0;
+  uint64_t repeated = 0;
+  const double* factors = nullptr;
+  ASSERT_TRUE(gather.ProductAt(1, &pending, &repeated, &factors));
+  EXPECT_EQ(pending, 0b1101u);
+  EXPECT_EQ(repeated, 0u);
+  EXPECT_EQ(factors[0], 2);
+  EXPECT_FALSE(gather.ProductAt(2, &pending, &repeated, &factors));
+  EXPECT_EQ(gather.Entries()[2].Role(), PendingGather::kTermProduct);
+  EXPECT_EQ(gather.Entries()[3].Role(), PendingGather::kTermNone);
+  ASSERT_TRUE(gather.ProductAt(4, &pending, &repeated, &factors));
+  EXPECT_EQ(pending, 0b10110u);
+  EXPECT_EQ(repeated, 0b100u);
+  EXPECT_EQ(factors[0], 3);
+  EXPECT_EQ(factors[1], 5);
+
+  // A formula waiting above the first three entries lists anew.
+  gather.Unmark(3, 5);
+  gather.SetBase(3);
+  gather.Reset();
+  {
+    PendingGather::WalkScope walk(gather, PendingGather::kTameValue, true, 3);
+    gather.StartBudget();
+    gather.NoteFirst(&store, store.GetCell(5, 0));
+    gather.NoteFurther(&store, store.GetCell(6, 0));
+    EXPECT_TRUE(gather.SetProductTermAt(4, store.GetCell(6, 0), 0b110, 0, standing + 2));
+  }
+  ASSERT_TRUE(gather.ProductAt(1, &pending, &repeated, &factors));
+  EXPECT_EQ(factors[0], 2);
+  ASSERT_TRUE(gather.ProductAt(4, &pending, &repeated, &factors));
+  EXPECT_EQ(pending, 0b110u);
+  EXPECT_EQ(factors[0], 5);
+  // The standing factors of the product listed above the base before are
+  // gone with it: the new one's follow the kept one's.
+  EXPECT_EQ(gather.RoomUsed(PendingGather::kStandingRoom), 3u);
+  gather.Unmark(0, gather.End());
+  gather.SetBase(0);
+  gather.SetActive(false);
+}
+
 // What one recalculation lists: so many entries, the first of them each in
 // a place of its own (their stores taken in turn), the first each found by
 // a search of its own with a key of 8 bytes, and the rest read by a walk
-// that keeps a budget, its fixed sizes changing before each of the first
-// and a partner given to each of the first.
+// that keeps a budget, its fixed sizes changing before each of the first,
+// a partner given to each of the first, and the next completing a product
+// of one factor that stands each.
 struct Listing {
   uint32_t entries;
   uint32_t places;
   uint32_t searches;
   uint32_t fixeds;
   uint32_t partners;
+  uint32_t products = 0;
 };
 
 bool MatchesNothing(const void*, const CellRecord*) { return false; }
 
 constexpr uint32_t kListedRows = 2000;
-constexpr PendingGather::RoomList kRoomLists[] = {PendingGather::kEntryRoom,   PendingGather::kPlaceRoom,
-                                                  PendingGather::kFixedRoom,   PendingGather::kPartnerRoom,
-                                                  PendingGather::kSearchRoom, PendingGather::kKeyRoom};
+constexpr PendingGather::RoomList kRoomLists[] = {
+    PendingGather::kEntryRoom,  PendingGather::kPlaceRoom, PendingGather::kFixedRoom,   PendingGather::kPartnerRoom,
+    PendingGather::kSearchRoom, PendingGather::kKeyRoom,   PendingGather::kProductRoom, PendingGather::kStandingRoom};
 
 class GatheredRoom : public ::testing::Test {
  protected:
@@ -248,6 +317,9 @@ class GatheredRoom : public ::testing::Test {
         const CellRecord* cell = Note(gather, listing, at);
         if (budgeted < listing.partners) {
           ASSERT_TRUE(gather.SetTermAt(at, cell, PendingGather::kTermBeside, 2)) << at;
+        } else if (budgeted < listing.partners + listing.products) {
+          const double standing = 3;
+          ASSERT_TRUE(gather.SetProductTermAt(at, cell, 0b101, 0, &standing)) << at;
         }
       }
     }
@@ -295,6 +367,8 @@ TEST_F(GatheredRoom, EachListKeepsItsRoomWhileAQuarterOfItIsUsed) {
       {PendingGather::kPartnerRoom, 1, [](uint32_t n) { return Listing{kListedRows, 1, 0, 0, n}; }},
       {PendingGather::kSearchRoom, 1, [](uint32_t n) { return Listing{kListedRows, 1, n, 0, 0}; }},
       {PendingGather::kKeyRoom, 8, [](uint32_t n) { return Listing{kListedRows, 1, n, 0, 0}; }},
+      {PendingGather::kProductRoom, 1, [](uint32_t n) { return Listing{kListedRows, 1, 0, 0, 0, n}; }},
+      {PendingGather::kStandingRoom, 1, [](uint32_t n) { return Listing{kListedRows, 1, 0, 0, 0, n}; }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("list " + std::to_string(int(c.list)));
