@@ -42,6 +42,7 @@ TEST(XBaseLosses, FirstRowAndValuesAsTheirFieldsGiveThemBack) {
     std::function<void(XBaseTable*)> edit;  // the user's changes in the xBase dialog
     bool firstRow;
     bool values;
+    uint32_t renamed = 0;  // first-row texts the names cannot hold as they are
   } cases[] = {
       {"names and numbers", kXBaseDBaseIV,
        [](CWorkSheet* s) {
@@ -52,7 +53,17 @@ TEST(XBaseLosses, FirstRowAndValuesAsTheirFieldsGiveThemBack) {
        },
        nullptr, false, false},
       {"a name longer than ten characters", kXBaseDBaseIV, [](CWorkSheet* s) { PutText(s, 0, 0, "ThirteenChars"); },
-       nullptr, true, false},
+       nullptr, false, false, 1},
+      {"control characters in names, and a number", kXBaseClipper,
+       [](CWorkSheet* s) {
+         PutText(s, 0, 0, "\rA");
+         PutText(s, 0, 1, "B\x7F");
+         PutNumber(s, 0, 2, 3);
+         PutText(s, 0, 3, "OK");
+       },
+       nullptr, true, false, 2},
+      {"a name the user gave the field", kXBaseDBaseIV, [](CWorkSheet* s) { PutText(s, 0, 0, "\tTAB"); },
+       [](XBaseTable* t) { std::memcpy(XBaseFieldAt(*t, 0), "TAB\0", 4); }, true, false},
       {"decimals rounded in dBase III+", kXBaseDBaseIII, [](CWorkSheet* s) { PutNumber(s, 1, 0, 12.25); }, nullptr,
        true, true},
       {"a blank at a text's end", kXBaseDBaseIV, [](CWorkSheet* s) { PutText(s, 1, 0, "ab "); }, nullptr, true,
@@ -95,6 +106,7 @@ TEST(XBaseLosses, FirstRowAndValuesAsTheirFieldsGiveThemBack) {
     const XBaseLosses losses = FindXBaseLosses(*book, *sheet, table);
     EXPECT_EQ(losses.firstRow, c.firstRow);
     EXPECT_EQ(losses.values, c.values);
+    EXPECT_EQ(losses.renamed, c.renamed);
   }
 }
 
@@ -128,6 +140,7 @@ TEST(XBaseLosses, AgreeWithTablesWrittenAndReadBack) {
   int written = 0;
   int lossy = 0;
   int blanks = 0;
+  int renamed = 0;
   for (int round = 0; round < 200; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     auto book = exchange::NewBook();
@@ -138,7 +151,14 @@ TEST(XBaseLosses, AgreeWithTablesWrittenAndReadBack) {
       for (uint16_t column = 0; column < columns; ++column) {
         switch (rng.Below(row == 0 ? 4 : 6)) {
           case 0: break;
-          case 1: PutText(sheet, row, column, std::string(1 + rng.Below(12), char('a' + rng.Below(26)))); break;
+          case 1: {
+            std::string text(1 + rng.Below(12), char('a' + rng.Below(26)));
+            // A field name holds no control character.
+            if (row == 0 && rng.OneIn(3))
+              text[rng.Below(uint32_t(text.size()))] = char(rng.OneIn(8) ? 0x7F : rng.Below(32));
+            PutText(sheet, row, column, text);
+            break;
+          }
           case 2: PutNumber(sheet, row, column, double(rng.Below(2000)) - 1000); break;
           default: PutNumber(sheet, row, column, (double(rng.Below(200000)) - 100000) / 1000); break;
         }
@@ -166,8 +186,17 @@ TEST(XBaseLosses, AgreeWithTablesWrittenAndReadBack) {
     XBaseLosses found;
     ForEachRecord(sheet->cells, [&](const CellRecord& cell) {
       const CellRecord* back = read.activeWorksheet->cells.GetCell(cell.Row(), cell.Column());
-      bool& lost = cell.Row() == 0 ? found.firstRow : found.values;
-      lost = lost || !CameBack(*book, *sheet, cell, back);
+      if (CameBack(*book, *sheet, cell, back))
+        return true;
+      if (cell.Row() != 0) {
+        found.values = true;
+      } else if (cell.IsText() && back != nullptr && back->IsText()) {
+        // A text that came back as another name.
+        if (found.renamed++ == 0)
+          found.renamedColumn = cell.Column();
+      } else {
+        found.firstRow = true;
+      }
       return true;
     });
     // Cells the table gives back where the worksheet had none: the field
@@ -185,12 +214,17 @@ TEST(XBaseLosses, AgreeWithTablesWrittenAndReadBack) {
       return true;
     });
     EXPECT_EQ(judged.firstRow, found.firstRow);
+    EXPECT_EQ(judged.renamed, found.renamed);
+    if (found.renamed != 0) {
+      EXPECT_EQ(judged.renamedColumn, found.renamedColumn);
+    }
     EXPECT_EQ(judged.values, found.values);
     EXPECT_EQ(judged.emptyNumbers, found.emptyNumbers);
     EXPECT_EQ(judged.emptyRow, found.emptyRow);
     EXPECT_EQ(judged.emptyColumn, found.emptyColumn);
     lossy += found.values ? 1 : 0;
     blanks += found.emptyNumbers != 0 ? 1 : 0;
+    renamed += found.renamed != 0 ? 1 : 0;
   }
   std::remove(path.c_str());
   // The rounds reach both answers.
@@ -199,6 +233,7 @@ TEST(XBaseLosses, AgreeWithTablesWrittenAndReadBack) {
   EXPECT_LT(lossy, written - 10);
   EXPECT_GT(blanks, 10);
   EXPECT_LT(blanks, written - 10);
+  EXPECT_GT(renamed, 10);
 }
 
 }  // namespace
