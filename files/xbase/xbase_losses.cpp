@@ -161,17 +161,35 @@ class LossFinder {
           return cell.IsText() && cell.TextLength() <= width;
         return DateGivesBack(value);
       case 'M': {
-        // Memo texts of FoxPro tables are not read back.
-        if (error || table_.dialect == kXBaseFoxPro)
+        if (error)
           return false;
-        if (value.isText)
-          NoteCharacters(cell, value.text, value.length);
+        if (!value.isText)
+          return true;
+        if (!MemoGivesBack(value.text, value.length))
+          return false;
+        NoteCharacters(cell, value.text, value.length);
         return true;
       }
       default:
         // Fields of the other types are written blank.
         return false;
     }
+  }
+
+  // A memo is read up to a NUL, and in the memo files of dBase III+ and
+  // Clipper up to two end bytes, or one that ends it.
+  bool MemoGivesBack(const char* text, size_t length) const {
+    if (std::memchr(text, '\0', length) != nullptr)
+      return false;
+    if (table_.dialect != kXBaseDBaseIII && table_.dialect != kXBaseClipper)
+      return true;
+    constexpr char kEnd = 0x1A;
+    if (length > 0 && text[length - 1] == kEnd)
+      return false;
+    for (size_t i = 1; i < length; ++i)
+      if (text[i] == kEnd && text[i - 1] == kEnd)
+        return false;
+    return true;
   }
 
   // A character field's text: one cut to its width or ending in blanks is
