@@ -107,6 +107,29 @@ TEST(XBaseFieldDialog, TypeChoiceFixesLengthsAndOkRefusesBadNumbers) {
   EXPECT_EQ(dialog.Values().decimals, 2);
 }
 
+// A name the table's header cannot hold (none at all, or a tab pasted into
+// it) is refused on OK with the rule, and the name keeps the focus.
+TEST(XBaseFieldDialog, OkRefusesANameTheHeaderCannotHold) {
+  InitCommonControlClasses();
+  AnsweredBoxes boxes;
+  ScopedBoxAnswers answers(&boxes);
+  CXbaseFieldDlg dialog("NAME", 'C', 40, 0);
+  HWND hwnd = dialog.Create(nullptr);
+  ASSERT_NE(hwnd, nullptr);
+  for (const char* bad : {"", "A\tB"}) {
+    SetDlgItemTextA(hwnd, IDC_TEXT_EDIT, bad);
+    SendMessageA(hwnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    ASSERT_TRUE(IsWindow(hwnd)) << bad;
+    EXPECT_EQ(GetFocus(), GetDlgItem(hwnd, IDC_TEXT_EDIT)) << bad;
+  }
+  EXPECT_EQ(boxes.texts, std::vector<std::string>(
+                             2, "A field name must have 1 to 10 characters, none of them a control character"));
+  SetDlgItemTextA(hwnd, IDC_TEXT_EDIT, "A B\xC4");
+  SendMessageA(hwnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  EXPECT_FALSE(IsWindow(hwnd));
+  EXPECT_STREQ(dialog.Values().name, "A B\xC4");
+}
+
 TEST(XBaseFileDialog, SavingEditsAFieldThroughTheFieldDialog) {
   InitCommonControlClasses();
   AnsweredBoxes boxes;
