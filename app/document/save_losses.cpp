@@ -144,10 +144,6 @@ bool AnyContainers(const CWorkBook& book) {
   return false;
 }
 
-}  // namespace
-
-namespace {
-
 void NoteTableLosses(const XBaseLosses& cells, SaveLosses* losses) {
   losses->NoteIf(kLossFirstRow, cells.firstRow);
   losses->Note(kLossFieldNames, cells.renamed, LossCellName(0, cells.renamedColumn), cells.renamedName);

@@ -31,8 +31,8 @@ bool NameGivesBack(const uint8_t* field, const CellRecord* cell) {
   return value.length == nameLength && std::memcmp(value.text, field, nameLength) == 0;
 }
 
-// Whether a field is named as a first-row text that it does not give back
-// names it.
+// Whether a field bears the name a first-row text gives it: the text cut
+// to ten characters, with "_" for each control character.
 bool NamedAfterText(const uint8_t* field, const CellRecord& cell) {
   const XBaseFieldValue value = XBaseValueOfCell(&cell);
   if (!value.isText || value.length == 0 || cell.ErrorCode() != 0)

@@ -293,7 +293,7 @@ TEST_F(SaveAsLossStories, EscAndEnterOnTheQuestionKeepEverySheetAndWriteNothing)
 }
 
 // A first row whose text no field name can hold as it is, "\rA" in A1
-// (the carriage return starts the byte that ends a table's field list),
+// (a carriage return is the byte that ends a table's field list),
 // saved as a dBase III+ table with the description Save As derives: the
 // question names A1 and the name its field takes, OK writes the table and
 // the document reads it back with that name; closed and opened again with

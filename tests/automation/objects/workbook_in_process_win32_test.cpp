@@ -51,6 +51,18 @@ std::string FileStart(const std::string& path, size_t count) {
   return bytes;
 }
 
+// The description of the error the last call left.
+std::wstring LastErrorDescription() {
+  IErrorInfo* info = nullptr;
+  if (GetErrorInfo(0, &info) != S_OK) return L"";
+  BSTR description = nullptr;
+  info->GetDescription(&description);
+  const std::wstring text = description != nullptr ? description : L"";
+  SysFreeString(description);
+  info->Release();
+  return text;
+}
+
 std::vector<DWORD> g_delays;
 void RecordDelay(DWORD milliseconds) { g_delays.push_back(milliseconds); }
 
@@ -163,13 +175,7 @@ TEST_F(WorkbookInProcess, SavingOntoAFileTheUserHasOpenCannotOpenItForWriting) {
   ASSERT_EQ(sheet->PutValue(Text("$A$1"), Number(2)), S_OK);
   const HRESULT cannotOpenForWriting = static_cast<HRESULT>(0x80040023);
   EXPECT_EQ(sheet->SaveAs(Text(path)), cannotOpenForWriting);
-  IErrorInfo* info = nullptr;
-  ASSERT_EQ(GetErrorInfo(0, &info), S_OK);
-  BSTR description = nullptr;
-  info->GetDescription(&description);
-  EXPECT_STREQ(description, L"Can't open the specified file for writing");
-  SysFreeString(description);
-  info->Release();
+  EXPECT_EQ(LastErrorDescription(), L"Can't open the specified file for writing");
   EXPECT_EQ(sheet->SaveAsExcelFile(Text(path)), cannotOpenForWriting);
   EXPECT_EQ(book->sourceFormat, kFormatNative);
   EXPECT_STREQ(book->bufferedFile.path, own.c_str());
@@ -195,13 +201,7 @@ TEST_F(WorkbookInProcess, AFieldNameTheHeaderCannotHoldIsRefused) {
   ASSERT_EQ(fields->SetField(0, Text("\rA"), 'C', 10, 0), S_OK);
   ASSERT_EQ(sheet->PutValue(Text("$A$2"), Number(41)), S_OK);
   EXPECT_EQ(sheet->SaveAsDatabase(Text(path), fields), static_cast<HRESULT>(0x80040000 + kFileBadFieldName));
-  IErrorInfo* info = nullptr;
-  ASSERT_EQ(GetErrorInfo(0, &info), S_OK);
-  BSTR description = nullptr;
-  info->GetDescription(&description);
-  EXPECT_STREQ(description, L"A field name must have 1 to 10 characters, none of them a control character");
-  SysFreeString(description);
-  info->Release();
+  EXPECT_EQ(LastErrorDescription(), L"A field name must have 1 to 10 characters, none of them a control character");
   EXPECT_EQ(GetFileAttributesA(path.c_str()), INVALID_FILE_ATTRIBUTES);
 
   ASSERT_EQ(fields->SetField(0, Text("A"), 'C', 10, 0), S_OK);

@@ -59,7 +59,10 @@ TEST(XBaseFileDialog, OpeningShowsTheTableWithoutEditing) {
   EXPECT_EQ(table.codePage, 2);
 }
 
-TEST(XBaseFieldDialog, TypeChoiceFixesLengthsAndOkRefusesBadNumbers) {
+// OK refuses a number outside its field's bounds, and a name the table's
+// header cannot hold (none at all, or a tab pasted into it), with a message
+// that says what the field takes, and the field keeps the focus.
+TEST(XBaseFieldDialog, TypeChoiceFixesLengthsAndOkRefusesBadNumbersAndNames) {
   InitCommonControlClasses();
   AnsweredBoxes boxes;
   ScopedBoxAnswers answers(&boxes);
@@ -100,22 +103,7 @@ TEST(XBaseFieldDialog, TypeChoiceFixesLengthsAndOkRefusesBadNumbers) {
   EXPECT_EQ(boxes.texts, std::vector<std::string>(3, "Please enter an integer between 1 and 32767."));
   SetDlgItemTextA(hwnd, IDC_SECOND_EDIT, "30");
   SetDlgItemTextA(hwnd, IDC_DECIMALS_EDIT, "2");
-  SendMessageA(hwnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-  EXPECT_FALSE(IsWindow(hwnd));
-  EXPECT_EQ(dialog.Values().type, 'N');
-  EXPECT_EQ(dialog.Values().length, 30);
-  EXPECT_EQ(dialog.Values().decimals, 2);
-}
-
-// A name the table's header cannot hold (none at all, or a tab pasted into
-// it) is refused on OK with the rule, and the name keeps the focus.
-TEST(XBaseFieldDialog, OkRefusesANameTheHeaderCannotHold) {
-  InitCommonControlClasses();
-  AnsweredBoxes boxes;
-  ScopedBoxAnswers answers(&boxes);
-  CXbaseFieldDlg dialog("NAME", 'C', 40, 0);
-  HWND hwnd = dialog.Create(nullptr);
-  ASSERT_NE(hwnd, nullptr);
+  boxes.texts.clear();
   for (const char* bad : {"", "A\tB"}) {
     SetDlgItemTextA(hwnd, IDC_TEXT_EDIT, bad);
     SendMessageA(hwnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
@@ -128,6 +116,9 @@ TEST(XBaseFieldDialog, OkRefusesANameTheHeaderCannotHold) {
   SendMessageA(hwnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
   EXPECT_FALSE(IsWindow(hwnd));
   EXPECT_STREQ(dialog.Values().name, "A B\xC4");
+  EXPECT_EQ(dialog.Values().type, 'N');
+  EXPECT_EQ(dialog.Values().length, 30);
+  EXPECT_EQ(dialog.Values().decimals, 2);
 }
 
 TEST(XBaseFileDialog, SavingEditsAFieldThroughTheFieldDialog) {
