@@ -1,6 +1,7 @@
 // Importing and exporting a CSV file of 1,000,000 cells: 100,000 rows of 10
-// fields, numbers and texts in turn, in UTF-8 with commas. Each benchmark
-// reports seconds per import or export and per cell (seconds_per_cell).
+// fields, numbers and texts in turn, in UTF-8 with commas, and judging what
+// the export would lose. Each benchmark reports seconds per import, export
+// or judgement and per cell (seconds_per_cell).
 // With TALVERO_BENCH_CSV naming a file, that file is imported and exported
 // instead (bench/text_vs_ssconvert.py times Gnumeric on the same file).
 
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "core/workbook/workbook.h"
+#include "files/text/text_losses.h"
 
 namespace {
 
@@ -123,5 +125,23 @@ void BM_ExportCsv(benchmark::State& state) {
   PerCell(state, CellCount(book.get()));
 }
 BENCHMARK(BM_ExportCsv)->Unit(benchmark::kMillisecond);
+
+// What the question before a save as text asks about: the same file written
+// in memory and read back, cell by cell.
+void BM_JudgeCsvLosses(benchmark::State& state) {
+  auto book = MakeSource() ? Import(SourcePath()) : nullptr;
+  if (!book) {
+    state.SkipWithError("the sample file cannot be read");
+    return;
+  }
+  uint32_t lost = 0;
+  for (auto _ : state) {
+    const TextLosses losses = FindTextLosses(*book, *book->activeWorksheet, book->textFileOptions);
+    lost = losses.numbers + losses.values;
+  }
+  state.counters["lost"] = double(lost);
+  PerCell(state, CellCount(book.get()));
+}
+BENCHMARK(BM_JudgeCsvLosses)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -86,7 +86,7 @@ void CChildFrame::OnFileSave() {
   // An automatic save says nothing to a user who may be away: a file that
   // would keep less, its protection included, or could not be written at
   // all waits for a save they make.
-  if (m_savingAutomatically && (losses.Any() || losses.numberTooWide ||
+  if (m_savingAutomatically && (losses.Any() || losses.refusal != 0 ||
                                 (kind != kFormatNative && m_workbook.protectionMode != 0))) {
     m_saveHeldBack = true;
     return;
@@ -270,10 +270,9 @@ bool CChildFrame::SaveAutomatically() {
 }
 
 bool CChildFrame::RefuseImpossibleSave(const SaveLosses& losses) {
-  if (!losses.numberTooWide) return false;
-  // No question: whatever the answer, the table could not be written.
-  const std::string text = std::string(GetErrorText(kFileNumberTooWide)) + ": " +
-                           LossCellName(losses.tooWideRow, losses.tooWideColumn);
+  if (losses.refusal == 0) return false;
+  // No question: whatever the answer, the file could not be written.
+  const std::string text = std::string(GetErrorText(losses.refusal)) + ": " + losses.refusedAt;
   ShowMessage(text.c_str());
   return true;
 }
@@ -282,57 +281,14 @@ bool CChildFrame::ConfirmSaveLosses(uint8_t kind, const SaveLosses& losses, bool
   std::string text;
   const DWORD_PTR kindName[] = {reinterpret_cast<DWORD_PTR>(SaveKindName(kind))};
   AppendMessageRes(&text, readBack ? IDS_SAVE_KEEPS_LESS : IDS_FILE_KEEPS_LESS, kindName);
-  if (losses.otherWorksheets != 0) {
-    char sheetPath[kTreePathCapacity] = "";
-    if (m_workbook.activeWorksheet != nullptr) m_workbook.activeWorksheet->GetFullPath(sheetPath, sizeof sheetPath);
-    const DWORD_PTR sheets[] = {losses.otherWorksheets, reinterpret_cast<DWORD_PTR>(sheetPath)};
-    AppendLossLine(&text, IDS_LOSES_OTHER_WORKSHEETS, sheets);
-  }
-  if (losses.folders) AppendLossLine(&text, IDS_LOSES_FOLDERS);
-  if (!losses.names.renamed.empty()) {
-    const std::string renamed = RenamedSheetsText(losses.names);
-    const DWORD_PTR arguments[] = {TextArgument(renamed)};
-    AppendLossLine(&text, IDS_LOSES_RENAMED_SHEETS, arguments);
-  }
-  if (losses.names.brokenFormulas != 0) {
-    const std::string broken = BrokenReferencesText(losses.names);
-    const DWORD_PTR arguments[] = {losses.names.brokenFormulas, TextArgument(broken)};
-    AppendLossLine(&text, IDS_LOSES_SHEET_REFERENCES, arguments);
-  }
-  if (losses.formulas) AppendLossLine(&text, IDS_LOSES_FORMULAS);
-  if (losses.unfieldedColumns != 0) {
-    const std::string column = LossColumnName(losses.firstUnfielded);
-    const DWORD_PTR arguments[] = {losses.unfieldedColumns, TextArgument(column)};
-    AppendLossLine(&text, IDS_LOSES_UNFIELDED_COLUMNS, arguments);
-  }
-  if (losses.shown.numbers != 0) {
-    const std::string cell = LossCellName(losses.shown.numberRow, losses.shown.numberColumn);
-    const DWORD_PTR arguments[] = {losses.shown.numbers, TextArgument(cell), TextArgument(losses.shown.numberHeld),
-                                   TextArgument(losses.shown.numberWritten)};
-    AppendLossLine(&text, IDS_LOSES_SHOWN_NUMBERS, arguments);
-  }
-  if (losses.shown.values != 0) {
-    const std::string cell = LossCellName(losses.shown.valueRow, losses.shown.valueColumn);
-    const DWORD_PTR arguments[] = {losses.shown.values, TextArgument(cell)};
-    AppendLossLine(&text, IDS_LOSES_SHOWN_VALUES, arguments);
-  }
-  if (losses.characters != 0) {
-    const DWORD_PTR arguments[] = {losses.characters, TextArgument(losses.characterCell)};
-    AppendLossLine(&text, IDS_LOSES_CHARACTERS, arguments);
-  }
-  if (losses.formats) AppendLossLine(&text, IDS_LOSES_FORMATS);
-  if (!losses.pageSettings.empty()) {
-    const DWORD_PTR arguments[] = {TextArgument(losses.pageSettings)};
-    AppendLossLine(&text, IDS_LOSES_PAGE_SETTINGS, arguments);
-  }
-  if (losses.containers) AppendLossLine(&text, IDS_LOSES_CONTAINERS);
-  if (losses.dropDownLists) AppendLossLine(&text, IDS_LOSES_DROP_DOWN_LISTS);
-  if (losses.firstRow) AppendLossLine(&text, IDS_LOSES_FIRST_ROW);
-  if (losses.fieldValues) AppendLossLine(&text, IDS_LOSES_FIELD_VALUES);
-  if (losses.emptyNumbers != 0) {
-    const std::string cell = LossCellName(losses.emptyRow, losses.emptyColumn);
-    const DWORD_PTR arguments[] = {losses.emptyNumbers, TextArgument(cell)};
-    AppendLossLine(&text, IDS_LOSES_EMPTY_NUMBERS, arguments);
+  for (const SaveLossKindInfo& row : kSaveLossKinds) {
+    const SaveLoss& loss = losses[row.kind];
+    if (loss.count == 0) continue;
+    DWORD_PTR arguments[1 + kSaveLossTexts];
+    size_t count = 0;
+    if (row.count == kLossCounted) arguments[count++] = loss.count;
+    for (uint8_t i = 0; i < row.texts; ++i) arguments[count++] = TextArgument(loss.texts[i]);
+    AppendLossLine(&text, row.message, count != 0 ? arguments : nullptr);
   }
   text.append("\n\n");
   AppendMessageRes(&text, IDS_SAVE_ALL_THE_SAME);

@@ -7,6 +7,7 @@
 #include "core/styles/style_run_walk.h"
 #include "core/workbook/workbook.h"
 #include "files/dispatch/native_kind.h"
+#include "files/errors/file_errors.h"
 #include "files/xbase/xbase_losses.h"
 #include "services/convert/column_letters.h"
 
@@ -96,6 +97,8 @@ bool HasXmlLostCharacters(const char* text, size_t length) {
 }
 
 void FindExcelLostCharacters(const CWorkBook& book, SaveLosses* losses) {
+  uint32_t count = 0;
+  std::string first;
   for (const CWorkBook::CTreeItem* item = book.firstItem; item != nullptr; item = item->next) {
     const CWorkSheet* sheet = CWorkSheet::FromItem(item);
     if (sheet == nullptr)
@@ -103,14 +106,15 @@ void FindExcelLostCharacters(const CWorkBook& book, SaveLosses* losses) {
     ForEachRecord(sheet->cells, [&](const CellRecord& cell) {
       if (!cell.IsText() || !HasXmlLostCharacters(cell.Text(), cell.TextLength()))
         return true;
-      if (losses->characters++ == 0) {
+      if (count++ == 0) {
         char path[kTreePathCapacity];
         sheet->GetFullPath(path, sizeof path);
-        losses->characterCell = std::string(path) + "!" + LossCellName(cell.Row(), cell.Column());
+        first = std::string(path) + "!" + LossCellName(cell.Row(), cell.Column());
       }
       return true;
     });
   }
+  losses->Note(kLossCharacters, count, first);
 }
 
 void FindPageSettingLosses(const CWorkBook& book, bool excelXml, SaveLosses* losses) {
@@ -122,13 +126,13 @@ void FindPageSettingLosses(const CWorkBook& book, bool excelXml, SaveLosses* los
     if (lost.empty())
       continue;
     if (!excelXml || book.worksheetCount < 2) {
-      losses->pageSettings = lost;
+      losses->Note(kLossPageSettings, 1, lost);
       return;
     }
     // Which worksheet's settings go matters once there are several.
     char path[kTreePathCapacity];
     sheet->GetFullPath(path, sizeof path);
-    losses->pageSettings = std::string(path) + ": " + lost;
+    losses->Note(kLossPageSettings, 1, std::string(path) + ": " + lost);
     return;
   }
 }
@@ -140,19 +144,61 @@ bool AnyContainers(const CWorkBook& book) {
   return false;
 }
 
+void NoteTableLosses(const XBaseLosses& cells, SaveLosses* losses) {
+  losses->NoteIf(kLossFirstRow, cells.firstRow);
+  losses->Note(kLossFieldNames, cells.renamed, LossCellName(0, cells.renamedColumn), cells.renamedName);
+  losses->NoteIf(kLossFieldValues, cells.values);
+  losses->Note(kLossEmptyNumbers, cells.emptyNumbers, LossCellName(cells.emptyRow, cells.emptyColumn));
+  losses->Note(kLossCharacters, cells.characters, LossCellName(cells.characterRow, cells.characterColumn));
+  losses->Note(kLossUnfieldedColumns, cells.unfieldedColumns, LossColumnName(cells.firstUnfielded));
+  // The header comes first in the file, and so does its refusal.
+  if (cells.illegalName) {
+    losses->refusal = kFileBadFieldName;
+    losses->refusedAt = "field " + std::to_string(cells.illegalField + 1);
+  } else if (cells.tooWide) {
+    losses->refusal = kFileNumberTooWide;
+    losses->refusedAt = LossCellName(cells.tooWideRow, cells.tooWideColumn);
+  }
+}
+
+void NoteShownLosses(const TextLosses& shown, SaveLosses* losses) {
+  losses->Note(kLossShownNumbers, shown.numbers, LossCellName(shown.numberRow, shown.numberColumn),
+               shown.numberHeld, shown.numberWritten);
+  losses->Note(kLossShownValues, shown.values, LossCellName(shown.valueRow, shown.valueColumn));
+}
+
 }  // namespace
+
+bool SaveLosses::Any() const {
+  for (const SaveLoss& loss : kinds)
+    if (loss.count != 0)
+      return true;
+  return false;
+}
+
+void SaveLosses::Note(SaveLossKind kind, uint32_t count, std::string first, std::string second, std::string third) {
+  if (count == 0)
+    return;
+  SaveLoss& loss = kinds[kind];
+  loss.count = count;
+  loss.texts[0] = std::move(first);
+  loss.texts[1] = std::move(second);
+  loss.texts[2] = std::move(third);
+}
 
 SaveLosses FindSaveLosses(const CWorkBook& book, uint8_t kind, const XBaseTable* description,
                           const TextFileOptions* textOptions) {
   SaveLosses losses;
   if (kind == kFormatNative)
     return losses;
-  losses.folders = book.folderCount != 0;
+  losses.NoteIf(kLossFolders, book.folderCount != 0);
   if (kind == kFormatExcelXml) {
-    losses.containers = AnyContainers(book);
-    losses.dropDownLists = AnyDropDownLists(book);
-    losses.names = FindExcelLosses(book);
-    losses.formats = HasExcelLostFormats(book);
+    losses.NoteIf(kLossContainers, AnyContainers(book));
+    losses.NoteIf(kLossDropDownLists, AnyDropDownLists(book));
+    const ExcelLosses names = FindExcelLosses(book);
+    losses.Note(kLossRenamedSheets, uint32_t(names.renamed.size()), RenamedSheetsText(names));
+    losses.Note(kLossSheetReferences, names.brokenFormulas, BrokenReferencesText(names));
+    losses.NoteIf(kLossFormats, HasExcelLostFormats(book));
     FindExcelLostCharacters(book, &losses);
     FindPageSettingLosses(book, true, &losses);
     return losses;
@@ -161,29 +207,20 @@ SaveLosses FindSaveLosses(const CWorkBook& book, uint8_t kind, const XBaseTable*
   if (sheet == nullptr)
     return losses;
   const bool table = kind >= kFormatXBaseFirst && kind <= kFormatXBaseLast;
-  losses.otherWorksheets = book.worksheetCount > 0 ? book.worksheetCount - 1 : 0;
-  losses.formulas = HasFormulas(*sheet);
-  losses.formats = HasFormats(book, *sheet, table);
-  losses.containers = sheet->containers != nullptr;
-  FindPageSettingLosses(book, false, &losses);
-  if (table && description != nullptr) {
-    const XBaseLosses cells = FindXBaseLosses(book, *sheet, *description);
-    losses.firstRow = cells.firstRow;
-    losses.fieldValues = cells.values;
-    losses.emptyNumbers = cells.emptyNumbers;
-    losses.emptyRow = cells.emptyRow;
-    losses.emptyColumn = cells.emptyColumn;
-    losses.characters = cells.characters;
-    if (cells.characters != 0)
-      losses.characterCell = LossCellName(cells.characterRow, cells.characterColumn);
-    losses.unfieldedColumns = cells.unfieldedColumns;
-    losses.firstUnfielded = cells.firstUnfielded;
-    losses.numberTooWide = cells.tooWide;
-    losses.tooWideRow = cells.tooWideRow;
-    losses.tooWideColumn = cells.tooWideColumn;
+  if (book.worksheetCount > 1) {
+    char path[kTreePathCapacity];
+    sheet->GetFullPath(path, sizeof path);
+    losses.Note(kLossOtherWorksheets, book.worksheetCount - 1, path);
   }
+  losses.NoteIf(kLossFormulas, HasFormulas(*sheet));
+  losses.NoteIf(kLossFormats, HasFormats(book, *sheet, table));
+  losses.NoteIf(kLossContainers, sheet->containers != nullptr);
+  FindPageSettingLosses(book, false, &losses);
+  if (table && description != nullptr)
+    NoteTableLosses(FindXBaseLosses(book, *sheet, *description), &losses);
   if (kind == kFormatText)
-    losses.shown = FindTextLosses(book, *sheet, textOptions != nullptr ? *textOptions : book.textFileOptions);
+    NoteShownLosses(FindTextLosses(book, *sheet, textOptions != nullptr ? *textOptions : book.textFileOptions),
+                    &losses);
   return losses;
 }
 

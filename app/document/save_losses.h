@@ -3,61 +3,44 @@
 
 // What a document loses when Save As writes a kind that keeps less than
 // the workbook holds and the document is then read back from the new file:
-// what the question before such a save names.
+// what the question before such a save names, kind by kind (the kinds are
+// those of save_loss_kinds.h).
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
+#include "app/document/save_loss_kinds.h"
 #include "files/excel_xml/excel_losses.h"
 #include "files/text/text_losses.h"
 
 class CWorkBook;
 struct XBaseTable;
 
-struct SaveLosses {
-  uint32_t otherWorksheets = 0;  // all but the active worksheet, which alone is saved
-  bool folders = false;
-  bool formulas = false;     // only their values are saved
-  bool formats = false;      // cell styles, column widths and styles, fixed row heights
-  bool containers = false;   // charts and images
-  bool dropDownLists = false;  // of cells; Excel 2003 XML keeps their other formats
-  bool firstRow = false;     // first-row cells that the field names replace
-  bool fieldValues = false;  // record values that their fields cut, round or cannot hold
-  // A table's empty cells of number fields, which read back as 0; the
-  // first of them by rows.
-  uint32_t emptyNumbers = 0;
-  uint32_t emptyRow = 0;
-  uint16_t emptyColumn = 0;
-  // A text file's values written as shown that read back otherwise.
-  TextLosses shown;
-  // Excel 2003 XML: worksheets renamed and formulas whose qualifiers will
-  // name another worksheet or none.
-  ExcelLosses names;
-  // Texts with characters the file cannot hold (an xBase table's OEM
-  // character set, the control characters XML has none of), which read
-  // back as others or not at all; the first of them as the question names
-  // it ("A3", or "\Jan!A3" when the file holds every worksheet).
-  uint32_t characters = 0;
-  std::string characterCell;
-  // The page settings lost, by name ("scale, pages per sheet"); empty when
-  // the file keeps them all.
-  std::string pageSettings;
-  // Columns past an xBase table's fields that hold values, which the table
-  // does not write; the first of them.
-  uint32_t unfieldedColumns = 0;
-  uint16_t firstUnfielded = 0;
-  // A number too wide for its xBase field: the save cannot be made at all,
-  // so it is refused before any question. The first such cell.
-  bool numberTooWide = false;
-  uint32_t tooWideRow = 0;
-  uint16_t tooWideColumn = 0;
+// One kind's loss: how many (1 for a kind the question only names), and
+// the texts its line names, as the kind's row says.
+struct SaveLoss {
+  uint32_t count = 0;  // 0: nothing of the kind is lost
+  std::string texts[kSaveLossTexts];
+};
 
-  bool Any() const {
-    return otherWorksheets != 0 || folders || formulas || formats || containers || dropDownLists || firstRow ||
-           fieldValues ||
-           emptyNumbers != 0 || shown.numbers != 0 || shown.values != 0 || !names.renamed.empty() ||
-           names.brokenFormulas != 0 || characters != 0 || !pageSettings.empty() || unfieldedColumns != 0;
-  }
+struct SaveLosses {
+  SaveLoss kinds[kSaveLossKindCount];
+  // A save that cannot be made whatever the answer is refused before any
+  // question: the error code it would fail with, and where ("A3", "field
+  // 2"). 0 when the save can be made.
+  uint8_t refusal = 0;
+  std::string refusedAt;
+
+  const SaveLoss& operator[](SaveLossKind kind) const { return kinds[kind]; }
+  bool Has(SaveLossKind kind) const { return kinds[kind].count != 0; }
+  // Whether the question is to be asked.
+  bool Any() const;
+  // Notes count losses of a kind with the texts its line names; nothing
+  // for a count of 0.
+  void Note(SaveLossKind kind, uint32_t count, std::string first = {}, std::string second = {},
+            std::string third = {});
+  void NoteIf(SaveLossKind kind, bool lost, std::string first = {}) { Note(kind, lost ? 1 : 0, std::move(first)); }
 };
 
 // Nothing for the native kind. Excel 2003 XML keeps every worksheet with

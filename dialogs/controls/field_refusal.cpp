@@ -23,15 +23,19 @@ void FormatRangeMessage(int32_t minimum, int32_t maximum, char* text, size_t siz
 
 }  // namespace
 
-void RefuseIntegerField(HWND dialog, HWND field, int32_t minimum, int32_t maximum) {
+void RefuseField(HWND dialog, HWND field, const char* message) {
   MessageBeep(MB_OK);
-  char message[160];
-  FormatRangeMessage(minimum, maximum, message, sizeof message);
   char caption[128];
   LoadProductTitle(caption, sizeof caption);
   ShowMessageBox(dialog, message, caption, MB_OK | MB_ICONEXCLAMATION);
   ::SetFocus(field);
   ::SendMessageA(field, EM_SETSEL, 0, -1);
+}
+
+void RefuseIntegerField(HWND dialog, HWND field, int32_t minimum, int32_t maximum) {
+  char message[160];
+  FormatRangeMessage(minimum, maximum, message, sizeof message);
+  RefuseField(dialog, field, message);
 }
 
 bool ReadIntegerFieldOrRefuse(HWND dialog, const CParsedEdit& edit, int32_t minimum, int32_t maximum,

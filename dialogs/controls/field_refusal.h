@@ -1,9 +1,10 @@
 #ifndef TALVERO_DIALOGS_FIELD_REFUSAL_H
 #define TALVERO_DIALOGS_FIELD_REFUSAL_H
 
-// How a dialog refuses a number field whose text is no integer within its
-// bounds: a beep and a message that names the bounds, and the field keeps
-// the text the user typed, selected for typing over.
+// How a dialog refuses a field whose text it cannot take, a number field
+// whose text is no integer within its bounds among them: a beep and a
+// message that says what it takes, and the field keeps the text the user
+// typed, selected for typing over.
 
 #include <cstdint>
 
@@ -11,9 +12,12 @@
 
 class CParsedEdit;
 
-// A beep, "Please enter an integer between minimum and maximum." in an
-// exclamation box owned by the dialog and captioned with the product title,
-// then the focus on the field.
+// A beep, the message in an exclamation box owned by the dialog and
+// captioned with the product title, then the focus on the field, its text
+// selected.
+void RefuseField(HWND dialog, HWND field, const char* message);
+
+// RefuseField with "Please enter an integer between minimum and maximum.".
 void RefuseIntegerField(HWND dialog, HWND field, int32_t minimum, int32_t maximum);
 
 // The edit's integer within the bounds given, or within its own limits;

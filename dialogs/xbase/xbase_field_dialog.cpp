@@ -3,11 +3,14 @@
 #include <commctrl.h>
 #include <cstdio>
 
+#include "core/model/xbase_field_name.h"
 #include "dialogs/controls/dialog_opening.h"
 #include "dialogs/controls/field_refusal.h"
 #include "dialogs/xbase/xbase_dialogs.h"
+#include "files/errors/file_errors.h"
 #include "platform/ui/common_controls.h"
 #include "resources/resource_ids.h"
+#include "services/messages/error_text.h"
 
 CXbaseFieldDlg::CXbaseFieldDlg(const char* name, char type, int32_t length, int32_t decimals)
     : CDialogImpl(IDD_XBASE_FIELD) {
@@ -70,6 +73,11 @@ void CXbaseFieldDlg::ShowValues() {
 
 bool CXbaseFieldDlg::ReadControls(bool refuse) {
   GetDlgItemTextA(m_hWnd, IDC_TEXT_EDIT, m_values.name, sizeof m_values.name);
+  // A pasted tab, or no name at all, would make a header no reader takes.
+  if (refuse && !XBaseFieldNameIsLegal(reinterpret_cast<const uint8_t*>(m_values.name))) {
+    RefuseField(m_hWnd, GetDlgItem(IDC_TEXT_EDIT), GetErrorText(kFileBadFieldName));
+    return false;
+  }
   const struct {
     CParsedEdit* edit;
     int32_t* value;

@@ -28,6 +28,7 @@ const FileErrorEntry kFileErrors[] = {
     {kFileTooManyFields, "Too many database fields - max. record size = 64K"},
     {kFileNumberTooWide, "A number is too wide for its database field"},
     {kFilePathTooLong, "The file path is too long"},
+    {kFileBadFieldName, "A field name must have 1 to 10 characters, none of them a control character"},
 };
 
 }  // namespace

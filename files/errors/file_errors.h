@@ -27,6 +27,9 @@ enum FileErrorCode : uint8_t {
   kFileNumberTooWide = 64,
   // A path longer than a file name can be: refused rather than cut.
   kFilePathTooLong = 65,
+  // A field name a table's header cannot hold: none, longer than ten
+  // characters, or with a control character.
+  kFileBadFieldName = 72,
 };
 
 // The message text of a file error code; "No error" for any other code.

@@ -8,8 +8,7 @@
 #include "core/workbook/workbook.h"
 #include "files/errors/file_errors.h"
 #include "files/text/loaded_sheet.h"
-#include "files/text/text_conversion.h"
-#include "files/text/text_field_value.h"
+#include "files/text/text_field_cell.h"
 #include "files/text/text_fields.h"
 
 namespace {
@@ -45,7 +44,8 @@ FileText ReadWholeFile(std::FILE* file, uint8_t* code) {
 // Makes the cells of the fields, in the order they come.
 class TextLoad {
  public:
-  TextLoad(CWorkBook* book, CWorkSheet* sheet) : book_(book), sheet_(sheet), options_(book->textFileOptions) {}
+  TextLoad(CWorkBook* book, CWorkSheet* sheet)
+      : book_(book), sheet_(sheet), options_(book->textFileOptions) {}
 
   bool Run(const char* text) {
     TextFieldSplitter splitter(text, options_);
@@ -53,7 +53,7 @@ class TextLoad {
     if (!field)
       return Fail(kFileOutOfMemory);
     while (splitter.Next(field.get()))
-      if (field->length != 0 && field->row < kRowCount && field->column < kColumnCount && !StoreField(*field))
+      if (field->length != 0 && field->row < kRowCount && field->column < kColumnCount && !StoreField(field.get()))
         return Fail(kFileOutOfMemory);
     return true;
   }
@@ -64,56 +64,19 @@ class TextLoad {
     return false;
   }
 
-  bool StoreField(TextField& field) {
-    char ansi[kConvertedUnits + 1];
-    size_t length = field.length;
-    const char* text = field.text;
-    switch (options_.charset) {
-      case kTextCharsetUtf8:
-        length = Utf8ToAnsi(field.text, field.length, ansi);
-        text = ansi;
-        break;
-      case kTextCharsetOem:
-        OemToAnsiInPlace(field.text, field.length);
-        [[fallthrough]];
-      default:
-        if (length > kConvertedUnits)
-          length = kConvertedUnits;
-        break;
-    }
-    // Blanks at a fixed field's end pad it to its width (the writer adds
-    // them): a text ends before them, and a field of blanks is empty, so
-    // that a saved sheet reads back with the cells it had.
-    while (options_.fixedWidth && length > 0 && text[length - 1] == ' ') --length;
-    // Nothing is left of a field whose first character UTF-8 cannot give.
-    if (length == 0)
+  bool StoreField(TextField* field) {
+    if (!ReadTextField(options_, field, &reading_))
       return true;
-    std::memmove(ansi, text, length);
-    ansi[length] = '\0';
-    const uint32_t row = field.row;
-    const uint16_t column = static_cast<uint16_t>(field.column);
     alignas(8) uint8_t record[kCellInputCapacity];
-    uint32_t size = 0;
-    double number = 0;
-    switch (ReadTextFieldValue(ansi, options_.recognizeValues != 0, &number)) {
-      case kTextFieldFormula: {
-        NumFormatParams format{};
-        size = CWorkSheet::ParseCellInput(book_, ansi, &format, row, column, record, sizeof record);
-        break;
-      }
-      case kTextFieldNumber:
-        size = BuildNumberCell(record, sizeof record, row, column, number);
-        break;
-      default:
-        size = BuildTextCell(record, sizeof record, row, column, ansi, static_cast<uint16_t>(length));
-        break;
-    }
+    const uint32_t size =
+        BuildTextFieldCell(book_, reading_, field->row, static_cast<uint16_t>(field->column), record);
     return size != 0 && sheet_->cells.InsertCell(AsCellRecord(record), &cursor_);
   }
 
   CWorkBook* book_;
   CWorkSheet* sheet_;
   const TextFileOptions& options_;
+  TextFieldReading reading_;
   CellCursor cursor_;
 };
 

@@ -24,10 +24,20 @@ struct TextField {
 
 class TextFieldSplitter {
  public:
-  // The text ends at its first NUL.
-  TextFieldSplitter(const char* text, const TextFileOptions& options) : p_(text), options_(options) {}
+  // The text ends at its first NUL. A splitter may take up a text where
+  // another left off between two fields: from that one's Position, in its
+  // Row and Column.
+  TextFieldSplitter(const char* text, const TextFileOptions& options, uint32_t row = 0, uint32_t column = 0)
+      : p_(text), options_(options), row_(row), column_(column) {}
   // The next field, empty ones included; false once the text is used up.
+  // A field that ends where the text ends (Position at its NUL) may not be
+  // whole: what follows in a longer text could still belong to it.
   bool Next(TextField* field);
+
+  // Where the next field starts, and its row and column.
+  const char* Position() const { return p_; }
+  uint32_t Row() const { return row_; }
+  uint32_t Column() const { return column_; }
 
  private:
   void Take(TextField* field, char c) {
@@ -42,8 +52,8 @@ class TextFieldSplitter {
 
   const char* p_;
   const TextFileOptions& options_;
-  uint32_t row_ = 0;
-  uint32_t column_ = 0;
+  uint32_t row_;
+  uint32_t column_;
   bool done_ = false;
 };
 

@@ -2,14 +2,22 @@
 
 #include <cstring>
 #include <memory>
+#include <new>
+#include <string>
 
 #include "core/edit/cell_display_text.h"
 #include "core/edit/cell_input.h"
 #include "core/workbook/workbook.h"
-#include "files/text/text_conversion.h"
-#include "files/text/text_field_value.h"
+#include "files/text/text_field_cell.h"
+#include "files/text/text_fields.h"
+#include "files/text/text_writer.h"
 
 namespace {
+
+// Written bytes gathered before they are split; a field still open at the
+// end of them waits for more, and the gathering doubles, so that splitting
+// stays linear however long a field runs.
+constexpr size_t kSplitChunk = 64 * 1024;
 
 enum HeldKind { kHeldNothing, kHeldNumber, kHeldText, kHeldError };
 
@@ -36,136 +44,148 @@ HeldValue ValueOf(const CellRecord& cell) {
   return value;
 }
 
+bool SameText(const HeldValue& held, const TextFieldReading& back) {
+  return held.kind == kHeldText && held.length == back.length && std::memcmp(held.text, back.text, held.length) == 0;
+}
+
+// A cell's place in store order.
+uint64_t PlaceOf(uint32_t row, uint32_t column) { return uint64_t(row) << 32 | column; }
+
+// Writes the worksheet with the file's own writer into memory and splits
+// what it wrote with the file's own reader, a stretch at a time: each cell
+// is compared with the cell the reader makes at its place. The reader's
+// places only grow (a field may follow another in the same place, and
+// replaces its cell), so the worksheet's cells are walked beside them.
 class TextLossFinder {
  public:
   TextLossFinder(const CWorkBook& book, const CWorkSheet& sheet, const TextFileOptions& options)
-      : book_(book), sheet_(sheet), options_(options) {}
+      : book_(book), sheet_(sheet), options_(options), writer_(book, sheet, options, Gather, this) {
+    original_.block = sheet.cells.FirstBlock();
+    NextOriginal();
+  }
 
   TextLosses Find() {
-    if (options_.fixedWidth)
-      for (uint16_t column = 0; column < kColumnCount && firstUnsized_ == kColumnCount; ++column)
-        if (options_.widths[column] == 0)
-          firstUnsized_ = column;
+    field_.reset(new (std::nothrow) TextField);
+    if (!field_)
+      return losses_;
     ForEachRecord(sheet_.cells, [&](const CellRecord& cell) {
-      Judge(cell);
+      writer_.WriteCell(cell);
+      if (written_.size() >= splitAt_)
+        Split(false);
       return true;
     });
+    Split(true);
+    Advance(UINT64_MAX);
     return losses_;
   }
 
  private:
-  void Judge(const CellRecord& cell) {
-    const uint32_t row = cell.Row();
-    const uint16_t column = cell.Column();
-    char text[kCellTextCapacity];
-    const StyleRecord& style = book_.styles.StyleAt(sheet_.format.CellStyle(row, column, &styleCursor_));
-    FormatCellDisplayText(cell, style.numFormat, text, sizeof text);
-    size_t length = std::strlen(text);
-    // A fixed field is cut to its width before anything else.
-    if (options_.fixedWidth && options_.widths[column] != 0 && length > options_.widths[column])
-      length = options_.widths[column];
-    // A fixed field without a width takes the rest of its line: a field
-    // after it in the row that writes more than blanks is read into it.
-    if (pendingUnsized_ && pendingRow_ != row)
-      pendingUnsized_ = false;
-    if (pendingUnsized_ && WritesMoreThanBlanks(text, length)) {
-      Lost(*pendingCell_);
-      pendingUnsized_ = false;
+  static void Gather(void* sink, const char* bytes, size_t count) {
+    static_cast<TextLossFinder*>(sink)->written_.append(bytes, count);
+  }
+
+  // Reads the fields written so far; at the end of the file every one of
+  // them, else all but one that may go on in what is written next.
+  void Split(bool final) {
+    const char* text = written_.c_str();
+    TextFieldSplitter splitter(text, options_, row_, column_);
+    size_t settled = 0;
+    for (;;) {
+      const char* start = splitter.Position();
+      const uint32_t row = splitter.Row();
+      const uint32_t column = splitter.Column();
+      if (!splitter.Next(field_.get()))
+        break;
+      if (!final && *splitter.Position() == '\0') {
+        settled = size_t(start - text);
+        row_ = row;
+        column_ = column;
+        break;
+      }
+      Take(field_.get());
+      settled = size_t(splitter.Position() - text);
+      row_ = splitter.Row();
+      column_ = splitter.Column();
     }
-    // Unquoted, a line break ends the line early, so every later field
-    // lands on a later line, and a separator splits its field, so every
-    // later field of the row lands a column further on.
-    const bool unquoted = options_.fixedWidth || options_.quote == '\0';
-    const bool breaksLine = unquoted && (std::memchr(text, '\r', length) || std::memchr(text, '\n', length));
-    const bool splits = !options_.fixedWidth && unquoted && std::memchr(text, options_.separator, length);
-    const bool moved = linesMoved_ || (rowMoved_ && movedRow_ == row);
-    linesMoved_ = linesMoved_ || breaksLine;
-    if (splits) {
-      rowMoved_ = true;
-      movedRow_ = row;
-    }
-    if (moved || breaksLine || splits || (options_.fixedWidth && column > firstUnsized_)) {
-      Lost(cell);
+    written_.erase(0, settled);
+    splitAt_ = written_.size() * 2 > kSplitChunk ? written_.size() * 2 : kSplitChunk;
+  }
+
+  void Take(TextField* field) {
+    const uint64_t place = PlaceOf(field->row, field->column);
+    Advance(place);
+    if (field->length == 0 || field->row >= kRowCount || field->column >= kColumnCount)
       return;
-    }
-    length = ConvertedBack(text, length);
-    // The reader takes control characters as blanks.
-    for (size_t i = 0; i < length; ++i)
-      if (static_cast<uint8_t>(text[i]) < 32)
-        text[i] = ' ';
-    // Blanks at a fixed field's end are its padding.
-    if (options_.fixedWidth)
-      while (length > 0 && text[length - 1] == ' ') text[--length] = '\0';
-    if (!ReadsBackAs(ValueOf(cell), text)) {
-      Lost(cell);
+    TextFieldReading& reading = readings_[1 - pending_];
+    if (!ReadTextField(options_, field, &reading))
       return;
+    pending_ = 1 - pending_;
+    pendingPlace_ = place;
+    hasPending_ = true;
+  }
+
+  // Every place before place is read back whole: its cell, if any, is the
+  // last the reader made there.
+  void Advance(uint64_t place) {
+    if (hasPending_ && pendingPlace_ < place) {
+      SettleBefore(pendingPlace_);
+      if (next_ != nullptr && PlaceOf(next_->Row(), next_->Column()) == pendingPlace_) {
+        Judge(*next_, &readings_[pending_]);
+        NextOriginal();
+      }
+      hasPending_ = false;
     }
-    if (options_.fixedWidth && column == firstUnsized_) {
-      pendingUnsized_ = true;
-      pendingRow_ = row;
-      pendingCell_ = &cell;
+    SettleBefore(place);
+  }
+
+  // The worksheet's cells before place, which read back as none.
+  void SettleBefore(uint64_t place) {
+    while (next_ != nullptr && PlaceOf(next_->Row(), next_->Column()) < place) {
+      Judge(*next_, nullptr);
+      NextOriginal();
     }
   }
 
-  // Blanks and control characters (which the reader takes as blanks) up to
-  // the end of the line are dropped with a fixed field's padding.
-  static bool WritesMoreThanBlanks(const char* text, size_t length) {
-    for (size_t i = 0; i < length && text[i] != '\r' && text[i] != '\n'; ++i)
-      if (static_cast<uint8_t>(text[i]) > ' ')
-        return true;
-    return false;
+  void NextOriginal() {
+    next_ = NextRecordWhere(original_, [](const CellRecord&) { return true; });
   }
 
-  // The text as it comes back through the file's character set: a
-  // character the set lacks comes back as another.
-  size_t ConvertedBack(char* text, size_t length) const {
-    if (length > kConvertedUnits)
-      length = kConvertedUnits;
-    if (options_.charset == kTextCharsetUtf8) {
-      char utf8[kUtf8TextCapacity];
-      length = Utf8ToAnsi(utf8, AnsiToUtf8(text, length, utf8), text);
-    } else if (options_.charset == kTextCharsetOem) {
-      AnsiToOemInPlace(text, length);
-      OemToAnsiInPlace(text, length);
-    }
-    text[length] = '\0';
-    return length;
+  void Judge(const CellRecord& cell, const TextFieldReading* back) {
+    if (!ReadsBackAs(cell, back))
+      Lost(cell);
   }
 
-  bool ReadsBackAs(const HeldValue& held, const char* text) const {
-    const size_t length = std::strlen(text);
-    if (length == 0)
+  // Whether a field read back (null for none) holds the value the cell
+  // held. A value that shows nothing comes back as no cell.
+  bool ReadsBackAs(const CellRecord& cell, const TextFieldReading* back) {
+    const HeldValue held = ValueOf(cell);
+    if (back == nullptr)
       return held.kind == kHeldNothing || (held.kind == kHeldText && held.length == 0);
-    double number = 0;
-    switch (ReadTextFieldValue(text, options_.recognizeValues != 0, &number)) {
+    switch (back->value) {
       case kTextFieldNumber:
-        return held.kind == kHeldNumber && number == held.number;
+        return held.kind == kHeldNumber && back->number == held.number;
       case kTextFieldText:
-        return held.kind == kHeldText && held.length == length && std::memcmp(held.text, text, length) == 0;
+        return SameText(held, *back);
       default:
-        return held.kind == kHeldText && held.length == length && std::memcmp(held.text, text, length) == 0 &&
-               EnteredAsItsText(text);
+        return SameText(held, *back) && EnteredAsItsText(*back, cell.Row(), cell.Column());
     }
   }
 
-  // A field starting with "=" is read as typed input: a formula the
-  // reader cannot take (it names a worksheet the file's one worksheet
-  // does not know, say) stays the text it was.
-  bool EnteredAsItsText(const char* text) const {
-    if (!scratch_) {
-      scratch_ = std::make_unique<CWorkBook>();
-      if (!scratch_->NewDocument())
+  // A field starting with "=" is read as typed input: a formula the reader
+  // cannot take (it names a worksheet the file's one worksheet does not
+  // know, say) stays the text it was.
+  bool EnteredAsItsText(const TextFieldReading& reading, uint32_t row, uint16_t column) {
+    if (!translator_) {
+      translator_ = std::make_unique<CWorkBook>();
+      if (!translator_->NewDocument())
         return false;
     }
     alignas(8) uint8_t record[kCellInputCapacity];
-    NumFormatParams format{};
-    const uint32_t size = CWorkSheet::ParseCellInput(scratch_.get(), text, &format, 0, 0, record, sizeof record);
-    if (size == 0)
+    if (BuildTextFieldCell(translator_.get(), reading, row, column, record) == 0)
       return false;
     const CellRecord& cell = *AsCellRecord(record);
-    const size_t length = std::strlen(text);
-    return cell.IsText() && cell.ErrorCode() == 0 && cell.TextLength() == length &&
-           std::memcmp(cell.Text(), text, length) == 0;
+    return cell.IsText() && cell.ErrorCode() == 0 && cell.TextLength() == reading.length &&
+           std::memcmp(cell.Text(), reading.text, reading.length) == 0;
   }
 
   void Lost(const CellRecord& cell) {
@@ -196,17 +216,26 @@ class TextLossFinder {
   const CWorkBook& book_;
   const CWorkSheet& sheet_;
   const TextFileOptions& options_;
-  uint16_t firstUnsized_ = kColumnCount;
-  bool linesMoved_ = false;
-  bool rowMoved_ = false;
-  uint32_t movedRow_ = 0;
-  bool pendingUnsized_ = false;
-  uint32_t pendingRow_ = 0;
-  const CellRecord* pendingCell_ = nullptr;
-  CellCursor styleCursor_;
-  // A workbook of one new worksheet, as a file read back is, made on the
-  // first field read as input.
-  mutable std::unique_ptr<CWorkBook> scratch_;
+  TextFileWriter writer_;
+  // A workbook of one new worksheet, as a file read back is, made for the
+  // first field read as typed input.
+  std::unique_ptr<CWorkBook> translator_;
+  std::unique_ptr<TextField> field_;
+  // What the writer wrote that is not yet read, and where the reader
+  // stands at its start.
+  std::string written_;
+  size_t splitAt_ = kSplitChunk;
+  uint32_t row_ = 0;
+  uint32_t column_ = 0;
+  // What the reader read last, at a place a later field may still read
+  // another, and room for the next field.
+  TextFieldReading readings_[2];
+  int pending_ = 0;
+  uint64_t pendingPlace_ = 0;
+  bool hasPending_ = false;
+  // The next of the worksheet's cells not yet judged.
+  CellCursor original_;
+  const CellRecord* next_ = nullptr;
   TextLosses losses_;
 };
 

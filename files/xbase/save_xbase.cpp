@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/edit/cell_display_text.h"
+#include "core/model/xbase_field_name.h"
 #include "core/numfmt/double_to_text.h"
 #include "core/numfmt/number_format.h"
 #include "core/numfmt/number_input.h"
@@ -36,6 +37,9 @@ class XBaseWriter {
   // failure's code.
   bool Write() {
     const uint32_t fields = XBaseFieldCount(table_);
+    // A name the header cannot hold would make a table no reader takes.
+    if (FirstIllegalXBaseFieldName(table_) != fields)
+      return Fail(kFileBadFieldName);
     uint32_t recordLength = 1;
     bool memo = false;
     for (uint32_t i = 0; i < fields; ++i) {

@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/model/xbase_field_name.h"
 #include "core/workbook/workbook.h"
 #include "files/errors/file_errors.h"
 #include "files/xbase/xbase_header.h"
@@ -120,7 +121,7 @@ bool CWorkBook::BuildXBaseFields(CWorkSheet* sheet, XBaseTable* table) {
     if (cell.Row() != 0)
       TakeCell(cell, dialect, &columns[cell.Column()]);
     else if (CellText(cell, &text, &length))
-      std::memcpy(field, text, length < kXBaseFieldNameSize - 1 ? length : kXBaseFieldNameSize - 1);
+      PutXBaseFieldName(field, text, length);
     return true;
   });
   uint32_t recordLength = 1;
@@ -130,7 +131,7 @@ bool CWorkBook::BuildXBaseFields(CWorkSheet* sheet, XBaseTable* table) {
       // At most "field_2047": it fits the name's 10 characters.
       char name[24];
       const int length = std::snprintf(name, sizeof name, "field_%u", c + 1);
-      std::memcpy(field, name, size_t(length) < kXBaseFieldNameSize - 1 ? size_t(length) : kXBaseFieldNameSize - 1);
+      PutXBaseFieldName(field, name, size_t(length));
     }
     PutDescriptor(field, columns[c], dialect);
     recordLength += XBaseFieldWidth(field, dialect);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/edit/cell_display_text.h"
+#include "core/model/xbase_field_name.h"
 #include "core/workbook/workbook.h"
 #include "files/text/text_conversion.h"
 #include "files/xbase/xbase_cell_value.h"
@@ -14,16 +15,31 @@ namespace {
 // The widest field a number is written into: its length byte.
 constexpr size_t kNumberFieldCapacity = 255;
 
+size_t NameLength(const uint8_t* field) {
+  return strnlen(reinterpret_cast<const char*>(field), kXBaseFieldNameLength);
+}
+
 // The reader puts a field's name, up to its first NUL, into the first row,
 // over an empty cell as over any other.
 bool NameGivesBack(const uint8_t* field, const CellRecord* cell) {
-  const size_t nameLength = strnlen(reinterpret_cast<const char*>(field), kXBaseFieldNameSize - 1);
+  const size_t nameLength = NameLength(field);
   const XBaseFieldValue value = XBaseValueOfCell(cell);
   if (!value.present || (value.isText && value.length == 0))
     return nameLength == 0;
   if (!value.isText || cell->ErrorCode() != 0)
     return false;
   return value.length == nameLength && std::memcmp(value.text, field, nameLength) == 0;
+}
+
+// Whether a field bears the name a first-row text gives it: the text cut
+// to ten characters, with "_" for each control character.
+bool NamedAfterText(const uint8_t* field, const CellRecord& cell) {
+  const XBaseFieldValue value = XBaseValueOfCell(&cell);
+  if (!value.isText || value.length == 0 || cell.ErrorCode() != 0)
+    return false;
+  uint8_t name[kXBaseFieldNameSize];
+  const size_t length = PutXBaseFieldName(name, value.text, value.length);
+  return NameLength(field) == length && std::memcmp(field, name, length) == 0;
 }
 
 // A text in a character field comes back cut to the field's width and
@@ -87,7 +103,8 @@ class LossFinder {
       const uint8_t* field = XBaseFieldAt(table_, cell.Column());
       if (cell.Row() == 0) {
         named[cell.Column()] = true;
-        losses_.firstRow = losses_.firstRow || !NameGivesBack(field, &cell);
+        if (!NameGivesBack(field, &cell))
+          NoteFirstRow(field, cell);
       } else if (!ValueGivesBack(field, cell)) {
         losses_.values = true;
       }
@@ -96,10 +113,23 @@ class LossFinder {
     for (uint32_t i = 0; i < fields_; ++i)
       losses_.firstRow = losses_.firstRow || (!named[i] && !NameGivesBack(XBaseFieldAt(table_, i), nullptr));
     FindBlankFields();
+    losses_.illegalField = FirstIllegalXBaseFieldName(table_);
+    losses_.illegalName = losses_.illegalField != fields_;
     return losses_;
   }
 
  private:
+  void NoteFirstRow(const uint8_t* field, const CellRecord& cell) {
+    if (!NamedAfterText(field, cell)) {
+      losses_.firstRow = true;
+      return;
+    }
+    if (losses_.renamed++ != 0)
+      return;
+    losses_.renamedColumn = cell.Column();
+    std::memcpy(losses_.renamedName, field, NameLength(field));
+  }
+
   bool ValueGivesBack(const uint8_t* field, const CellRecord& cell) {
     const XBaseFieldValue value = XBaseValueOfCell(&cell);
     if (!value.present)
@@ -131,17 +161,35 @@ class LossFinder {
           return cell.IsText() && cell.TextLength() <= width;
         return DateGivesBack(value);
       case 'M': {
-        // Memo texts of FoxPro tables are not read back.
-        if (error || table_.dialect == kXBaseFoxPro)
+        if (error)
           return false;
-        if (value.isText)
-          NoteCharacters(cell, value.text, value.length);
+        if (!value.isText)
+          return true;
+        if (!MemoGivesBack(value.text, value.length))
+          return false;
+        NoteCharacters(cell, value.text, value.length);
         return true;
       }
       default:
         // Fields of the other types are written blank.
         return false;
     }
+  }
+
+  // A memo is read up to a NUL, and in the memo files of dBase III+ and
+  // Clipper up to two end bytes, or one that ends it.
+  bool MemoGivesBack(const char* text, size_t length) const {
+    if (std::memchr(text, '\0', length) != nullptr)
+      return false;
+    if (table_.dialect != kXBaseDBaseIII && table_.dialect != kXBaseClipper)
+      return true;
+    constexpr char kEnd = 0x1A;
+    if (length > 0 && text[length - 1] == kEnd)
+      return false;
+    for (size_t i = 1; i < length; ++i)
+      if (text[i] == kEnd && text[i - 1] == kEnd)
+        return false;
+    return true;
   }
 
   // A character field's text: one cut to its width or ending in blanks is

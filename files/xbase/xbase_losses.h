@@ -11,12 +11,22 @@
 
 #include <cstdint>
 
+#include "core/model/exchange_options.h"
+
 class CWorkBook;
 class CWorkSheet;
 struct XBaseTable;
 
 struct XBaseLosses {
-  bool firstRow = false;  // a first-row cell that the field names do not give back
+  // A first-row cell that the field names do not give back, but for the
+  // texts below.
+  bool firstRow = false;
+  // First-row texts that field names cannot hold as they are, whose fields
+  // are named as a text's field is (cut, control characters made "_");
+  // the first of them and its field's name.
+  uint32_t renamed = 0;
+  uint16_t renamedColumn = 0;
+  char renamedName[kXBaseFieldNameSize] = {};
   bool values = false;    // a record value that its field cuts, rounds or cannot hold
   // Empty cells of number fields within the records, which read back as 0;
   // the first of them by rows.
@@ -35,11 +45,15 @@ struct XBaseLosses {
   bool tooWide = false;
   uint32_t tooWideRow = 0;
   uint16_t tooWideColumn = 0;
+  // A field name the header cannot hold, which fails the save too; the
+  // first such field.
+  bool illegalName = false;
+  uint32_t illegalField = 0;
 };
 
 // The table is the description the worksheet will be written with. A
-// number too wide for its field is no loss but a save that cannot be made:
-// it is noted apart.
+// number too wide for its field, or a field name the header cannot hold,
+// is no loss but a save that cannot be made: it is noted apart.
 XBaseLosses FindXBaseLosses(const CWorkBook& book, const CWorkSheet& sheet, const XBaseTable& table);
 
 #endif

@@ -292,4 +292,88 @@ TEST_F(SaveAsLossStories, EscAndEnterOnTheQuestionKeepEverySheetAndWriteNothing)
   EXPECT_TRUE(FileExists(path));
 }
 
+// A first row whose text no field name can hold as it is, "\rA" in A1
+// (a carriage return is the byte that ends a table's field list),
+// saved as a dBase III+ table with the description Save As derives: the
+// question names A1 and the name its field takes, OK writes the table and
+// the document reads it back with that name; closed and opened again with
+// File > Open, the table opens as it was written.
+TEST_F(SaveAsLossStories, AFirstRowTextNoFieldNameCanHoldIsNamedAndTheTableOpens) {
+  CChildFrame* doc = NewDocument();
+  ASSERT_NE(doc, nullptr);
+  CWorkBook& book = *doc->Workbook();
+  TypeInto(doc, 1, 0, "Ann");
+  TypeInto(doc, 0, 1, "NOTE");
+  // No key types a carriage return into a cell; a text read from a file
+  // can hold one.
+  alignas(8) uint8_t record[kTextCellHeadSize + 8];
+  ASSERT_NE(BuildTextCell(record, sizeof record, 0, 0, "\rA", 2, 0), 0u);
+  ASSERT_TRUE(book.activeWorksheet->cells.InsertCell(AsCellRecord(record), nullptr));
+  const std::string path = NewPath("w32_control_name.dbf");
+  g_answers = {IDOK};
+  ASSERT_TRUE(SaveAsTable(doc, path, 4));
+  ASSERT_EQ(g_boxes.size(), 1u) << g_boxes.back();
+  EXPECT_EQ(g_boxes[0],
+            std::string("Saving as dBase III+ keeps less than this workbook holds, and the workbook is then read back "
+                        "from the new file. This will be lost:\n"
+                        "- 1 first-row text(s) that field names cannot hold as they are, such as A1, whose field "
+                        "is named _A") +
+                kQuestionEnd);
+  EXPECT_EQ(book.sourceFormat, kFormatXBaseFirst);
+  EXPECT_EQ(TextAt(book, 0, 0), "_A");
+  EXPECT_EQ(TextAt(book, 0, 1), "NOTE");
+  EXPECT_EQ(TextAt(book, 1, 0), "Ann");
+  EXPECT_FALSE(doc->IsModified());
+
+  Command(doc, ID_FILE_CLOSE);
+  g_boxes.clear();
+  DialogScript description = {IDD_XBASE_FILE, kOk, 1, false, false, 0};
+  CChildFrame* opened = OpenWithDialog(path, 4, &description);
+  ASSERT_NE(opened, nullptr);
+  EXPECT_TRUE(description.ran);
+  EXPECT_TRUE(g_boxes.empty()) << g_boxes.front();
+  EXPECT_EQ(TextAt(*opened->Workbook(), 0, 0), "_A");
+  EXPECT_EQ(TextAt(*opened->Workbook(), 1, 0), "Ann");
+}
+
+// A table another program wrote with a field name holding a control
+// character: Save (Ctrl+S) cannot write the name into the header, so it is
+// refused before any question, naming the field, and the file keeps what
+// it held.
+TEST_F(SaveAsLossStories, ATableWhoseFieldNameTheHeaderCannotHoldIsNotSaved) {
+  CChildFrame* doc = NewDocument();
+  ASSERT_NE(doc, nullptr);
+  TypeInto(doc, 0, 0, "NAME");
+  TypeInto(doc, 0, 1, "B");
+  TypeInto(doc, 1, 0, "Ann");
+  const std::string path = NewPath("w32_foreign_name.dbf");
+  ASSERT_TRUE(SaveAsTable(doc, path, 5));
+  Command(doc, ID_FILE_CLOSE);
+  // The field name as the other program wrote it: "B", 0x01.
+  std::string bytes = ReadAll(path);
+  ASSERT_GT(bytes.size(), 64u);
+  ASSERT_EQ(bytes.substr(64, 2), std::string("B\0", 2));
+  bytes[65] = '\x01';
+  {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+  }
+  g_boxes.clear();
+  DialogScript description = {IDD_XBASE_FILE, kOk, 1, false, false, 0};
+  CChildFrame* opened = OpenWithDialog(path, 5, &description);
+  ASSERT_NE(opened, nullptr);
+  ASSERT_TRUE(g_boxes.empty()) << g_boxes.front();
+  TypeInto(opened, 2, 0, "Bob");
+  FocusCell(opened, 0, 0);
+  Key('S', VK_CONTROL);
+  ASSERT_EQ(g_boxes.size(), 1u);
+  EXPECT_EQ(g_boxes[0], "A field name must have 1 to 10 characters, none of them a control character: field 2");
+  EXPECT_TRUE(opened->IsModified());
+  g_answers = {IDNO};
+  Command(opened, ID_FILE_CLOSE);
+  EXPECT_EQ(ReadAll(path), bytes);
+}
+
 }  // namespace

@@ -18,6 +18,7 @@
 #include "core/workbook/workbook.h"
 #include "files/dispatch/document_file.h"
 #include "files/dispatch/native_kind.h"
+#include "files/errors/file_errors.h"
 #include "files/xbase/xbase_cell_value.h"
 #include "tests/test_random.h"
 #include "tests/test_seed.h"
@@ -30,14 +31,20 @@ constexpr uint8_t kDBaseIV = kFormatXBaseFirst + 1;
 
 // The losses as one text, for readable failures.
 std::string Named(const SaveLosses& l) {
-  std::string text = std::to_string(l.otherWorksheets) + " other";
-  const std::pair<bool, const char*> flags[] = {{l.folders, "folders"},       {l.formulas, "formulas"},
-                                                {l.formats, "formats"},       {l.containers, "containers"},
-                                                {l.dropDownLists, "drop-down lists"},
-                                                {l.firstRow, "first row"},    {l.fieldValues, "field values"}};
+  std::string text = std::to_string(l[kLossOtherWorksheets].count) + " other";
+  const std::pair<SaveLossKind, const char*> flags[] = {
+      {kLossFolders, "folders"},         {kLossFormulas, "formulas"},   {kLossFormats, "formats"},
+      {kLossContainers, "containers"},   {kLossDropDownLists, "drop-down lists"},
+      {kLossFirstRow, "first row"},      {kLossFieldValues, "field values"}};
   for (const auto& flag : flags)
-    if (flag.first) text += std::string(", ") + flag.second;
+    if (l.Has(flag.first)) text += std::string(", ") + flag.second;
   return text;
+}
+
+// A counted kind as "3 numbers from A2", empty when it is not lost.
+std::string Counted(const SaveLosses& l, SaveLossKind kind, const char* what) {
+  if (!l.Has(kind)) return "";
+  return std::to_string(l[kind].count) + " " + what + " from " + l[kind].texts[0];
 }
 
 void PutText(CWorkBook& book, uint32_t row, uint16_t column, const std::string& text) {
@@ -137,9 +144,9 @@ TEST_F(SaveLossesTest, FormatsAreStylesWidthsAndFixedHeights) {
     ASSERT_TRUE(book.NewDocument());
     sheet = book.activeWorksheet;
     f.change();
-    EXPECT_TRUE(Losses(kFormatText).formats);
-    EXPECT_TRUE(Losses(kDBaseIV).formats);
-    EXPECT_FALSE(Losses(kFormatExcelXml).formats);
+    EXPECT_TRUE(Losses(kFormatText).Has(kLossFormats));
+    EXPECT_TRUE(Losses(kDBaseIV).Has(kLossFormats));
+    EXPECT_FALSE(Losses(kFormatExcelXml).Has(kLossFormats));
   }
 
   ASSERT_TRUE(book.NewDocument());
@@ -151,43 +158,30 @@ TEST_F(SaveLossesTest, FormatsAreStylesWidthsAndFixedHeights) {
   uint16_t style = 0;
   ASSERT_TRUE(book.styles.FindOrAddStyle(red, &style));
   ASSERT_TRUE(sheet->format.runs.InsertRun(StyleRun{0, kMaxColumn, 1, style}, nullptr));
-  EXPECT_FALSE(Losses(kDBaseIV).formats);
-  EXPECT_TRUE(Losses(kFormatText).formats);
+  EXPECT_FALSE(Losses(kDBaseIV).Has(kLossFormats));
+  EXPECT_TRUE(Losses(kFormatText).Has(kLossFormats));
   // Red on a part of the row is a format of its own.
   ASSERT_TRUE(sheet->format.runs.InsertRun(StyleRun{0, 3, 2, style}, nullptr));
-  EXPECT_TRUE(Losses(kDBaseIV).formats);
+  EXPECT_TRUE(Losses(kDBaseIV).Has(kLossFormats));
 }
 
 
-// Every kind of loss alone is a loss: the question comes whenever any is found.
+// Every kind of loss alone is a loss: the question comes whenever any is
+// found, and names it alone.
 TEST(SaveLossesAny, EachKindAloneAsks) {
-  const std::vector<std::pair<const char*, std::function<void(SaveLosses*)>>> kinds = {
-      {"other worksheets", [](SaveLosses* l) { l->otherWorksheets = 1; }},
-      {"folders", [](SaveLosses* l) { l->folders = true; }},
-      {"formulas", [](SaveLosses* l) { l->formulas = true; }},
-      {"formats", [](SaveLosses* l) { l->formats = true; }},
-      {"containers", [](SaveLosses* l) { l->containers = true; }},
-      {"drop-down lists", [](SaveLosses* l) { l->dropDownLists = true; }},
-      {"first row", [](SaveLosses* l) { l->firstRow = true; }},
-      {"field values", [](SaveLosses* l) { l->fieldValues = true; }},
-      {"empty numbers", [](SaveLosses* l) { l->emptyNumbers = 1; }},
-      {"shown numbers", [](SaveLosses* l) { l->shown.numbers = 1; }},
-      {"shown values", [](SaveLosses* l) { l->shown.values = 1; }},
-      {"renamed", [](SaveLosses* l) { l->names.renamed.push_back(ExcelRenamedSheet{"\\X\\Jan", "Jan(0)"}); }},
-      {"broken", [](SaveLosses* l) { l->names.brokenFormulas = 1; }},
-      {"characters", [](SaveLosses* l) { l->characters = 1; }},
-      {"page settings", [](SaveLosses* l) { l->pageSettings = "scale"; }},
-      {"unfielded columns", [](SaveLosses* l) { l->unfieldedColumns = 1; }},
-  };
   EXPECT_FALSE(SaveLosses{}.Any());
-  for (const auto& kind : kinds) {
+  for (const SaveLossKindInfo& row : kSaveLossKinds) {
     SaveLosses losses;
-    kind.second(&losses);
-    EXPECT_TRUE(losses.Any()) << kind.first;
+    losses.Note(row.kind, 2, "A1", "1", "2");
+    EXPECT_TRUE(losses.Any()) << int(row.kind);
+    for (const SaveLossKindInfo& other : kSaveLossKinds)
+      EXPECT_EQ(losses.Has(other.kind), other.kind == row.kind) << int(row.kind);
+    losses.Note(row.kind, 0);
+    EXPECT_TRUE(losses.Has(row.kind)) << "a count of 0 notes nothing";
   }
   // A save that cannot be made is refused, not asked about.
   SaveLosses tooWide;
-  tooWide.numberTooWide = true;
+  tooWide.refusal = kFileNumberTooWide;
   EXPECT_FALSE(tooWide.Any());
 }
 
@@ -200,7 +194,7 @@ TEST_F(SaveLossesTest, AnEmptyNumberOrAValueReadBackOtherwiseAloneAsks) {
   Type(1, 1, "5");
   Type(0, 2, "Bob");
   const SaveLosses table = Losses(kDBaseIV);
-  EXPECT_EQ(table.emptyNumbers, 1u);
+  EXPECT_EQ(Counted(table, kLossEmptyNumbers, "empty"), "1 empty from B3");
   EXPECT_EQ(Named(table), "0 other");
   EXPECT_TRUE(table.Any());
 
@@ -208,7 +202,7 @@ TEST_F(SaveLossesTest, AnEmptyNumberOrAValueReadBackOtherwiseAloneAsks) {
   sheet = book.activeWorksheet;
   PutText(book, 0, 0, "007");
   const SaveLosses text = Losses(kFormatText);
-  EXPECT_EQ(text.shown.values, 1u);
+  EXPECT_EQ(Counted(text, kLossShownValues, "values"), "1 values from A1");
   EXPECT_EQ(Named(text), "0 other");
   EXPECT_TRUE(text.Any());
 }
@@ -226,9 +220,8 @@ TEST_F(SaveLossesTest, NamesWhatUsersMetAndNothingElse) {
   ASSERT_TRUE(book.BuildXBaseFields(sheet, &oem));
   oem.codePage = kXBaseCodePageOem;
   SaveLosses losses = FindSaveLosses(book, kDBaseIV, &oem);
-  EXPECT_EQ(losses.characters, 2u);
-  EXPECT_EQ(losses.characterCell, "A3");
-  EXPECT_FALSE(losses.fieldValues);
+  EXPECT_EQ(Counted(losses, kLossCharacters, "texts"), "2 texts from A3");
+  EXPECT_FALSE(losses.Has(kLossFieldValues));
   oem.codePage = kXBaseCodePageAnsi;
   EXPECT_FALSE(FindSaveLosses(book, kDBaseIV, &oem).Any());
 
@@ -239,10 +232,9 @@ TEST_F(SaveLossesTest, NamesWhatUsersMetAndNothingElse) {
   PutText(book, 0, 2, "NOTE");
   PutText(book, 1, 2, "added later");
   losses = FindSaveLosses(book, kDBaseIV, &opened);
-  EXPECT_EQ(losses.unfieldedColumns, 1u);
-  EXPECT_EQ(LossColumnName(losses.firstUnfielded), "C");
-  EXPECT_FALSE(losses.firstRow);
-  EXPECT_FALSE(losses.fieldValues);
+  EXPECT_EQ(Counted(losses, kLossUnfieldedColumns, "columns"), "1 columns from C");
+  EXPECT_FALSE(losses.Has(kLossFirstRow));
+  EXPECT_FALSE(losses.Has(kLossFieldValues));
 
   // A text like a formula that a file reads back as the same text.
   ASSERT_TRUE(book.NewDocument());
@@ -259,9 +251,11 @@ TEST_F(SaveLossesTest, NamesWhatUsersMetAndNothingElse) {
   page.pagesPerSheetRows = 2;
   page.pagesPerSheetColumns = 2;
   std::snprintf(page.excludedRows, sizeof page.excludedRows, "2");
-  EXPECT_EQ(Losses(kFormatText).pageSettings, "orientation, scale, excluded rows, header, footer, pages per sheet");
-  EXPECT_EQ(Losses(kDBaseIV).pageSettings, "orientation, scale, excluded rows, header, footer, pages per sheet");
-  EXPECT_EQ(Losses(kFormatExcelXml).pageSettings, "excluded rows, pages per sheet");
+  EXPECT_EQ(Losses(kFormatText)[kLossPageSettings].texts[0],
+            "orientation, scale, excluded rows, header, footer, pages per sheet");
+  EXPECT_EQ(Losses(kDBaseIV)[kLossPageSettings].texts[0],
+            "orientation, scale, excluded rows, header, footer, pages per sheet");
+  EXPECT_EQ(Losses(kFormatExcelXml)[kLossPageSettings].texts[0], "excluded rows, pages per sheet");
 
   // Excel 2003 XML: the formula-hidden mark, a vertical indent and a
   // control character.
@@ -269,9 +263,8 @@ TEST_F(SaveLossesTest, NamesWhatUsersMetAndNothingElse) {
   sheet = book.activeWorksheet;
   PutText(book, 0, 0, "a\x01" "b");
   losses = Losses(kFormatExcelXml);
-  EXPECT_EQ(losses.characters, 1u);
-  EXPECT_EQ(losses.characterCell, "\\Worksheet1!A1");
-  EXPECT_FALSE(losses.formats);
+  EXPECT_EQ(Counted(losses, kLossCharacters, "texts"), "1 texts from \\Worksheet1!A1");
+  EXPECT_FALSE(losses.Has(kLossFormats));
   for (const auto& edit : std::vector<std::function<void(StyleRecord*)>>{
            [](StyleRecord* s) { s->hidden = 1; }, [](StyleRecord* s) { s->alignment.verticalIndent = 6; }}) {
     ASSERT_TRUE(book.NewDocument());
@@ -281,7 +274,7 @@ TEST_F(SaveLossesTest, NamesWhatUsersMetAndNothingElse) {
     uint16_t index = 0;
     ASSERT_TRUE(book.styles.FindOrAddStyle(style, &index));
     ASSERT_TRUE(sheet->format.runs.InsertRun(StyleRun{1, 1, 3, index}, nullptr));
-    EXPECT_TRUE(Losses(kFormatExcelXml).formats);
+    EXPECT_TRUE(Losses(kFormatExcelXml).Has(kLossFormats));
   }
 }
 
@@ -292,10 +285,10 @@ TEST_F(SaveLossesTest, ANumberTooWideForItsFieldIsNamedByItsCell) {
   Type(0, 2, "-123456789012345678");
   for (uint8_t kind : {kFormatXBaseFirst, kFormatXBaseLast}) {
     const SaveLosses losses = Losses(kind);
-    EXPECT_TRUE(losses.numberTooWide) << int(kind);
-    EXPECT_EQ(LossCellName(losses.tooWideRow, losses.tooWideColumn), "A3") << int(kind);
+    EXPECT_EQ(losses.refusal, kFileNumberTooWide) << int(kind);
+    EXPECT_EQ(losses.refusedAt, "A3") << int(kind);
   }
-  EXPECT_FALSE(Losses(kDBaseIV).numberTooWide);
+  EXPECT_EQ(Losses(kDBaseIV).refusal, 0);
 }
 
 // What a cell holds as the comparison of a file read back sees it: "n:"
@@ -418,11 +411,13 @@ class SaveLossesRoundTrip : public SaveLossesTest {
   // The losses the file read back shows, in the question's terms.
   SaveLosses Found(uint8_t kind, const CWorkBook& read) {
     SaveLosses found;
-    found.otherWorksheets = book.worksheetCount - read.worksheetCount;
-    found.folders = book.folderCount != 0 && read.folderCount == 0;
-    found.containers = HasContainers(book) && !HasContainers(read);
-    found.dropDownLists = kind == kFormatExcelXml && HasDropDownList(book) && !HasDropDownList(read);
+    found.Note(kLossOtherWorksheets, book.worksheetCount - read.worksheetCount);
+    found.NoteIf(kLossFolders, book.folderCount != 0 && read.folderCount == 0);
+    found.NoteIf(kLossContainers, HasContainers(book) && !HasContainers(read));
+    found.NoteIf(kLossDropDownLists, kind == kFormatExcelXml && HasDropDownList(book) && !HasDropDownList(read));
+    bool formulas = false;
     if (kind == kFormatExcelXml) {
+      ExcelLosses names;
       const std::vector<const CWorkSheet*> before = Worksheets(book);
       const std::vector<const CWorkSheet*> after = Worksheets(read);
       EXPECT_EQ(before.size(), after.size());
@@ -430,31 +425,36 @@ class SaveLossesRoundTrip : public SaveLossesTest {
         char path[kTreePathCapacity];
         before[i]->GetFullPath(path, sizeof path);
         if (std::string(before[i]->name) != after[i]->name)
-          found.names.renamed.push_back(ExcelRenamedSheet{path, after[i]->name});
+          names.renamed.push_back(ExcelRenamedSheet{path, after[i]->name});
         // A formula reading another value than before reads another
         // worksheet, or none.
         ForEachRecord(before[i]->cells, [&](const CellRecord& cell) {
           const CellRecord* back = const_cast<CWorkSheet*>(after[i])->cells.GetCell(cell.Row(), cell.Column());
           if (!cell.IsFormula()) return true;
           if (back == nullptr || !back->IsFormula()) {
-            found.formulas = true;
-          } else if (HeldText(back) != HeldText(&cell) &&
-                     found.names.brokenFormulas++ < kExcelBrokenListed) {
-            found.names.broken.push_back(ExcelBrokenReference{path, cell.Row(), cell.Column(), ""});
+            formulas = true;
+          } else if (HeldText(back) != HeldText(&cell) && names.brokenFormulas++ < kExcelBrokenListed) {
+            names.broken.push_back(ExcelBrokenReference{path, cell.Row(), cell.Column(), ""});
           }
           return true;
         });
       }
+      found.NoteIf(kLossFormulas, formulas);
+      found.Note(kLossRenamedSheets, uint32_t(names.renamed.size()), RenamedSheetsText(names));
+      found.Note(kLossSheetReferences, names.brokenFormulas, BrokenReferencesText(names));
       return found;
     }
     const CWorkSheet& back = *read.activeWorksheet;
     const bool table = kind >= kFormatXBaseFirst;
+    bool formats = false, firstRow = false, fieldValues = false;
+    uint32_t numbers = 0, values = 0, emptyNumbers = 0;
+    std::string firstNumber, firstValue, firstEmpty;
     ForEachRecord(sheet->cells, [&](const CellRecord& cell) {
       const CellRecord* got = const_cast<CWorkSheet&>(back).cells.GetCell(cell.Row(), cell.Column());
-      found.formulas = found.formulas || cell.IsFormula();
-      found.formats = found.formats || sheet->format.CellStyle(cell.Row(), cell.Column()) != 0;
+      formulas = formulas || cell.IsFormula();
+      formats = formats || sheet->format.CellStyle(cell.Row(), cell.Column()) != 0;
       if (table && cell.Row() == 0) {
-        found.firstRow = found.firstRow || HeldText(got) != HeldText(&cell);
+        firstRow = firstRow || HeldText(got) != HeldText(&cell);
         return true;
       }
       std::string held = HeldText(&cell);
@@ -465,15 +465,11 @@ class SaveLossesRoundTrip : public SaveLossesTest {
       }
       if (HeldText(got) == held) return true;
       if (table) {
-        found.fieldValues = true;
+        fieldValues = true;
       } else if (held.rfind("n:", 0) == 0) {
-        if (found.shown.numbers++ == 0) {
-          found.shown.numberRow = cell.Row();
-          found.shown.numberColumn = cell.Column();
-        }
-      } else if (found.shown.values++ == 0) {
-        found.shown.valueRow = cell.Row();
-        found.shown.valueColumn = cell.Column();
+        if (numbers++ == 0) firstNumber = LossCellName(cell.Row(), cell.Column());
+      } else if (values++ == 0) {
+        firstValue = LossCellName(cell.Row(), cell.Column());
       }
       return true;
     });
@@ -482,34 +478,44 @@ class SaveLossesRoundTrip : public SaveLossesTest {
     ForEachRecord(back.cells, [&](const CellRecord& got) {
       if (table && got.Row() != 0 && sheet->cells.GetCell(got.Row(), got.Column()) == nullptr) {
         EXPECT_EQ(HeldText(&got), "n:0");
-        if (found.emptyNumbers++ == 0) {
-          found.emptyRow = got.Row();
-          found.emptyColumn = got.Column();
-        }
+        if (emptyNumbers++ == 0) firstEmpty = LossCellName(got.Row(), got.Column());
       }
       return true;
     });
+    found.NoteIf(kLossFormulas, formulas);
+    found.NoteIf(kLossFormats, formats);
+    found.NoteIf(kLossFirstRow, firstRow);
+    found.NoteIf(kLossFieldValues, fieldValues);
+    found.Note(kLossShownNumbers, numbers, firstNumber);
+    found.Note(kLossShownValues, values, firstValue);
+    found.Note(kLossEmptyNumbers, emptyNumbers, firstEmpty);
     return found;
   }
 };
 
+// The cells a list of broken references names: "\\Sum!B2 naming 'X', ..."
+// gives " \\Sum!B2".
+std::string BrokenCells(const std::string& list) {
+  std::string cells;
+  for (size_t at = 0; at < list.size();) {
+    const size_t end = std::min(list.find(", ", at), list.size());
+    const std::string entry = list.substr(at, end - at);
+    cells += " " + entry.substr(0, entry.find(" naming "));
+    at = end + 2;
+  }
+  return cells;
+}
+
 // The losses with their first examples, for comparison.
 std::string Described(const SaveLosses& l) {
   std::string text = Named(l);
-  if (l.emptyNumbers != 0)
-    text += ", " + std::to_string(l.emptyNumbers) + " empty numbers from " + LossCellName(l.emptyRow, l.emptyColumn);
-  if (l.shown.numbers != 0)
-    text += ", " + std::to_string(l.shown.numbers) + " numbers from " +
-            LossCellName(l.shown.numberRow, l.shown.numberColumn);
-  if (l.shown.values != 0)
-    text += ", " + std::to_string(l.shown.values) + " values from " +
-            LossCellName(l.shown.valueRow, l.shown.valueColumn);
-  if (!l.names.renamed.empty()) text += ", renamed " + RenamedSheetsText(l.names);
-  if (l.names.brokenFormulas != 0) {
-    text += ", " + std::to_string(l.names.brokenFormulas) + " broken:";
-    for (const ExcelBrokenReference& broken : l.names.broken)
-      text += " " + broken.sheet + "!" + LossCellName(broken.row, broken.column);
-  }
+  for (const auto& counted : {std::make_pair(kLossEmptyNumbers, "empty numbers"),
+                              std::make_pair(kLossShownNumbers, "numbers"), std::make_pair(kLossShownValues, "values")})
+    if (l.Has(counted.first)) text += ", " + Counted(l, counted.first, counted.second);
+  if (l.Has(kLossRenamedSheets)) text += ", renamed " + l[kLossRenamedSheets].texts[0];
+  if (l.Has(kLossSheetReferences))
+    text += ", " + std::to_string(l[kLossSheetReferences].count) + " broken:" +
+            BrokenCells(l[kLossSheetReferences].texts[0]);
   return text;
 }
 
@@ -897,23 +903,19 @@ class EveryProperty : public SaveLossesRoundTrip {
 std::string Judged(const SaveLosses& l) {
   std::string text;
   const auto add = [&](const std::string& entry) { text += (text.empty() ? "" : ", ") + entry; };
-  if (l.otherWorksheets != 0) add(std::to_string(l.otherWorksheets) + " other worksheets");
-  if (l.formulas) add("formulas");
-  if (l.formats) add("formats");
-  if (l.containers) add("containers");
-  if (l.dropDownLists) add("drop-down lists");
-  if (l.firstRow) add("first row");
-  if (l.fieldValues) add("field values");
-  if (l.emptyNumbers != 0)
-    add(std::to_string(l.emptyNumbers) + " empty numbers from " + LossCellName(l.emptyRow, l.emptyColumn));
-  if (l.unfieldedColumns != 0)
-    add(std::to_string(l.unfieldedColumns) + " columns from " + LossColumnName(l.firstUnfielded));
-  if (l.shown.numbers != 0)
-    add(std::to_string(l.shown.numbers) + " numbers from " + LossCellName(l.shown.numberRow, l.shown.numberColumn));
-  if (l.shown.values != 0)
-    add(std::to_string(l.shown.values) + " values from " + LossCellName(l.shown.valueRow, l.shown.valueColumn));
-  if (l.characters != 0) add(std::to_string(l.characters) + " characters from " + l.characterCell);
-  if (!l.pageSettings.empty()) add("page settings: " + SortedNames(l.pageSettings));
+  if (l.Has(kLossOtherWorksheets)) add(std::to_string(l[kLossOtherWorksheets].count) + " other worksheets");
+  const std::pair<SaveLossKind, const char*> named[] = {
+      {kLossFormulas, "formulas"},           {kLossFormats, "formats"},
+      {kLossContainers, "containers"},       {kLossDropDownLists, "drop-down lists"},
+      {kLossFirstRow, "first row"},          {kLossFieldValues, "field values"}};
+  for (const auto& n : named)
+    if (l.Has(n.first)) add(n.second);
+  const std::pair<SaveLossKind, const char*> counted[] = {
+      {kLossEmptyNumbers, "empty numbers"}, {kLossUnfieldedColumns, "columns"}, {kLossShownNumbers, "numbers"},
+      {kLossShownValues, "values"},         {kLossCharacters, "characters"}};
+  for (const auto& c : counted)
+    if (l.Has(c.first)) add(Counted(l, c.first, c.second));
+  if (l.Has(kLossPageSettings)) add("page settings: " + SortedNames(l[kLossPageSettings].texts[0]));
   return text;
 }
 
@@ -966,7 +968,7 @@ TEST_F(EveryProperty, TheQuestionNamesExactlyWhatTheFileReadBackLoses) {
         ASSERT_TRUE(book.Recalculate(nullptr));
         book.textFileOptions = kind == kFormatText ? textOptions[option] : TextFileOptions{};
         const SaveLosses judged = FindSaveLosses(book, kind, &description, &book.textFileOptions);
-        if (judged.numberTooWide) continue;
+        if (judged.refusal != 0) continue;
         CWorkBook read;
         ASSERT_TRUE(WriteAndRead(kind, description, &read));
         const std::string found = Differences(kind, description, read);

@@ -4,6 +4,7 @@
 // printer spools.
 
 #include "automation/objects/aworkbook_win32.h"
+#include "automation/objects/xbase_info_win32.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 
 #include "files/dispatch/document_file.h"
 #include "files/dispatch/native_kind.h"
+#include "files/errors/file_errors.h"
 #include "services/settings/global_options.h"
 #include "tests/core/bulk_budget_limit.h"
 #include "tests/view/printing/test_printer_win32.h"
@@ -48,6 +50,18 @@ std::string FileStart(const std::string& path, size_t count) {
   bytes.resize(std::fread(&bytes[0], 1, count, file));
   std::fclose(file);
   return bytes;
+}
+
+// The description of the error the last call left.
+std::wstring LastErrorDescription() {
+  IErrorInfo* info = nullptr;
+  if (GetErrorInfo(0, &info) != S_OK) return L"";
+  BSTR description = nullptr;
+  info->GetDescription(&description);
+  const std::wstring text = description != nullptr ? description : L"";
+  SysFreeString(description);
+  info->Release();
+  return text;
 }
 
 std::vector<DWORD> g_delays;
@@ -197,13 +211,7 @@ TEST_F(WorkbookInProcess, SavingOntoAFileTheUserHasOpenCannotOpenItForWriting) {
   ASSERT_EQ(sheet->PutValue(Text("$A$1"), Number(2)), S_OK);
   const HRESULT cannotOpenForWriting = static_cast<HRESULT>(0x80040023);
   EXPECT_EQ(sheet->SaveAs(Text(path)), cannotOpenForWriting);
-  IErrorInfo* info = nullptr;
-  ASSERT_EQ(GetErrorInfo(0, &info), S_OK);
-  BSTR description = nullptr;
-  info->GetDescription(&description);
-  EXPECT_STREQ(description, L"Can't open the specified file for writing");
-  SysFreeString(description);
-  info->Release();
+  EXPECT_EQ(LastErrorDescription(), L"Can't open the specified file for writing");
   EXPECT_EQ(sheet->SaveAsExcelFile(Text(path)), cannotOpenForWriting);
   EXPECT_EQ(book->sourceFormat, kFormatNative);
   EXPECT_STREQ(book->bufferedFile.path, own.c_str());
@@ -214,6 +222,30 @@ TEST_F(WorkbookInProcess, SavingOntoAFileTheUserHasOpenCannotOpenItForWriting) {
   book->bufferedFile.Close();
   DeleteFileA(path.c_str());
   DeleteFileA(own.c_str());
+}
+
+// A client's field name the table's header cannot hold (a carriage return
+// would end its field list): SaveAsDatabase answers with the rule's code and
+// text and leaves no file; the same fields named plainly are written.
+TEST_F(WorkbookInProcess, AFieldNameTheHeaderCannotHoldIsRefused) {
+  const std::string path = TemporaryPath("talvero_bad_field_name.dbf");
+  DeleteFileA(path.c_str());
+  IXBaseInfo* fields = nullptr;
+  ASSERT_EQ(CreateObjectOf<CXBaseInfo>(IID_IXBaseInfo, reinterpret_cast<void**>(&fields)), S_OK);
+  ASSERT_EQ(fields->SetXBaseFormat(kXBaseDBaseIII), S_OK);
+  ASSERT_EQ(fields->SetFieldCount(1), S_OK);
+  ASSERT_EQ(fields->SetField(0, Text("\rA"), 'C', 10, 0), S_OK);
+  ASSERT_EQ(sheet->PutValue(Text("$A$2"), Number(41)), S_OK);
+  EXPECT_EQ(sheet->SaveAsDatabase(Text(path), fields), static_cast<HRESULT>(0x80040000 + kFileBadFieldName));
+  EXPECT_EQ(LastErrorDescription(), L"A field name must have 1 to 10 characters, none of them a control character");
+  EXPECT_EQ(GetFileAttributesA(path.c_str()), INVALID_FILE_ATTRIBUTES);
+
+  ASSERT_EQ(fields->SetField(0, Text("A"), 'C', 10, 0), S_OK);
+  EXPECT_EQ(sheet->SaveAsDatabase(Text(path), fields), S_OK);
+  book->bufferedFile.Close();
+  EXPECT_EQ(FileStart(path, 1), std::string(1, '\x03'));
+  fields->Release();
+  DeleteFileA(path.c_str());
 }
 
 TEST_F(WorkbookInProcess, AWrongPasswordWaitsAndLeavesNothingOfTheFile) {

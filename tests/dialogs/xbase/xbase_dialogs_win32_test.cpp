@@ -59,7 +59,10 @@ TEST(XBaseFileDialog, OpeningShowsTheTableWithoutEditing) {
   EXPECT_EQ(table.codePage, 2);
 }
 
-TEST(XBaseFieldDialog, TypeChoiceFixesLengthsAndOkRefusesBadNumbers) {
+// OK refuses a number outside its field's bounds, and a name the table's
+// header cannot hold (none at all, or a tab pasted into it), with a message
+// that says what the field takes, and the field keeps the focus.
+TEST(XBaseFieldDialog, TypeChoiceFixesLengthsAndOkRefusesBadNumbersAndNames) {
   InitCommonControlClasses();
   AnsweredBoxes boxes;
   ScopedBoxAnswers answers(&boxes);
@@ -100,8 +103,19 @@ TEST(XBaseFieldDialog, TypeChoiceFixesLengthsAndOkRefusesBadNumbers) {
   EXPECT_EQ(boxes.texts, std::vector<std::string>(3, "Please enter an integer between 1 and 32767."));
   SetDlgItemTextA(hwnd, IDC_SECOND_EDIT, "30");
   SetDlgItemTextA(hwnd, IDC_DECIMALS_EDIT, "2");
+  boxes.texts.clear();
+  for (const char* bad : {"", "A\tB"}) {
+    SetDlgItemTextA(hwnd, IDC_TEXT_EDIT, bad);
+    SendMessageA(hwnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    ASSERT_TRUE(IsWindow(hwnd)) << bad;
+    EXPECT_EQ(GetFocus(), GetDlgItem(hwnd, IDC_TEXT_EDIT)) << bad;
+  }
+  EXPECT_EQ(boxes.texts, std::vector<std::string>(
+                             2, "A field name must have 1 to 10 characters, none of them a control character"));
+  SetDlgItemTextA(hwnd, IDC_TEXT_EDIT, "A B\xC4");
   SendMessageA(hwnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
   EXPECT_FALSE(IsWindow(hwnd));
+  EXPECT_STREQ(dialog.Values().name, "A B\xC4");
   EXPECT_EQ(dialog.Values().type, 'N');
   EXPECT_EQ(dialog.Values().length, 30);
   EXPECT_EQ(dialog.Values().decimals, 2);

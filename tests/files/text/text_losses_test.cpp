@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "core/base/error_code.h"
+#include "core/edit/cell_input.h"
 #include "files/text/text_losses.h"
 #include "tests/files/exchange_test_support.h"
 #include "tests/test_random.h"
@@ -16,28 +19,137 @@
 
 namespace {
 
-// A cell's value as the comparison sees it; "" for no cell.
+// A cell's value as the comparison sees it: "t:" and a text, "n:" and a
+// number (a formula's result alike), "e" for an error value, "f:" and the
+// text of a formula with no result; "" for no cell and for a value that
+// shows nothing.
 std::string Held(const CellRecord* cell) {
   if (cell == nullptr) return "";
   if (cell->ErrorCode() != 0) return "e";
-  if (cell->IsText()) return "t:" + std::string(cell->Text(), cell->TextLength());
-  if (cell->IsNumber()) {
-    char number[40];
-    std::snprintf(number, sizeof number, "n:%.17g", cell->Number());
-    return number;
-  }
+  const auto text = [](const char* bytes, size_t length) { return length == 0 ? "" : "t:" + std::string(bytes, length); };
+  const auto number = [](double value) {
+    char digits[40];
+    std::snprintf(digits, sizeof digits, "n:%.17g", value);
+    return std::string(digits);
+  };
+  if (cell->IsText()) return text(cell->Text(), cell->TextLength());
+  if (cell->IsNumber()) return number(cell->Number());
+  if (cell->HasCachedText()) return text(cell->CachedText(), cell->CachedTextLength());
+  if (cell->ResultFlags() & kResultCachedNumber) return number(cell->CachedNumber());
   return "f:" + std::string(cell->FormulaText(), cell->FormulaLength());
+}
+
+// Typed into a cell, as a user types it; a formula has its result once
+// the workbook is recalculated.
+void PutTyped(CWorkBook* book, uint32_t row, uint16_t column, const char* typed) {
+  alignas(8) uint8_t record[kCellInputCapacity];
+  NumFormatParams format{};
+  const uint32_t size = CWorkSheet::ParseCellInput(book, typed, &format, row, column, record, sizeof record);
+  ASSERT_NE(size, 0u) << typed;
+  ASSERT_TRUE(book->activeWorksheet->cells.InsertCell(AsCellRecord(record), nullptr));
+}
+
+// What the file really loses: the worksheet written with the options, read
+// back, and each cell compared with the cell at its place.
+TextLosses ReadBackLosses(CWorkBook* book, const TextFileOptions& options) {
+  const std::string path = "text_losses_read_back.txt";
+  TextLosses found;
+  book->textFileOptions = options;
+  EXPECT_TRUE(exchange::SaveWith(book, path, [](CWorkBook* b) { return b->SaveText(b->activeWorksheet); }));
+  CWorkBook read;
+  read.textFileOptions = options;
+  EXPECT_TRUE(exchange::LoadWith(&read, path, [](CWorkBook* b) { return b->LoadText(); }));
+  read.bufferedFile.Close();
+  std::remove(path.c_str());
+  if (read.activeWorksheet == nullptr) return found;
+  ForEachRecord(book->activeWorksheet->cells, [&](const CellRecord& cell) {
+    const std::string held = Held(&cell);
+    if (held == Held(read.activeWorksheet->cells.GetCell(cell.Row(), cell.Column()))) return true;
+    const bool number = held.compare(0, 2, "n:") == 0;
+    uint32_t& count = number ? found.numbers : found.values;
+    if (count++ == 0) {
+      (number ? found.numberRow : found.valueRow) = cell.Row();
+      (number ? found.numberColumn : found.valueColumn) = cell.Column();
+    }
+    return true;
+  });
+  return found;
+}
+
+std::string Named(const TextLosses& l) {
+  std::string text;
+  if (l.numbers != 0)
+    text += std::to_string(l.numbers) + " numbers from " + char('A' + l.numberColumn) +
+            std::to_string(l.numberRow + 1);
+  if (l.values != 0)
+    text += (text.empty() ? "" : ", ") + std::to_string(l.values) + " values from " + char('A' + l.valueColumn) +
+            std::to_string(l.valueRow + 1);
+  return text;
+}
+
+// Cases users met: the judgement names the cells the file loses, and only
+// those, as the file read back shows.
+TEST(TextLosses, NameTheCellsTheFileLoses) {
+  TextFileOptions fixed;
+  fixed.fixedWidth = 1;
+  const uint16_t widths[] = {11, 14, 17, 20, 0, 3};
+  std::copy(widths, widths + 6, fixed.widths);
+  TextFileOptions unquoted;
+  unquoted.quote = '\0';
+  const struct {
+    const char* name;
+    const TextFileOptions& options;
+    std::function<void(CWorkBook*)> fill;
+    const char* lost;
+  } cases[] = {
+      // Column E takes the rest of its line: 0.1 and the 0 after it read
+      // back as 0.10, the same number; 7 and 8 as 78.
+      {"a field without a width", fixed,
+       [](CWorkBook* book) {
+         exchange::PutNumber(book->activeWorksheet, 2, 0, 5);
+         exchange::PutNumber(book->activeWorksheet, 2, 4, 0.1);
+         exchange::PutNumber(book->activeWorksheet, 2, 5, 0);
+         exchange::PutNumber(book->activeWorksheet, 3, 4, 7);
+         exchange::PutNumber(book->activeWorksheet, 3, 5, 8);
+       },
+       "3 numbers from F3"},
+      // The line break ends A1's line: "b" lands in A2, and B1, which
+      // shows nothing, reads back as nothing.
+      {"a line break without quotes", unquoted,
+       [](CWorkBook* book) {
+         exchange::PutText(book->activeWorksheet, 0, 0, "a\nb");
+         PutTyped(book, 0, 1, "=\"\"");
+       },
+       "1 values from A1"},
+      {"a cell that shows nothing after a line break", unquoted,
+       [](CWorkBook* book) {
+         exchange::PutText(book->activeWorksheet, 0, 0, "a\r\nb");
+         exchange::PutText(book->activeWorksheet, 0, 1, "");
+         exchange::PutText(book->activeWorksheet, 1, 1, "c");
+       },
+       "2 values from A1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto book = exchange::NewBook();
+    c.fill(book.get());
+    ASSERT_TRUE(book->Recalculate(nullptr));
+    EXPECT_EQ(Named(FindTextLosses(*book, *book->activeWorksheet, c.options)), c.lost);
+    EXPECT_EQ(Named(ReadBackLosses(book.get(), c.options)), c.lost);
+  }
 }
 
 TEST(TextLosses, AgreeWithFilesWrittenAndReadBack) {
   const uint32_t seed = TestSeed(94);
   SCOPED_TRACE(SeedTrace(seed));
   TestRng rng{seed};
-  const std::string path = "text_losses_agree.txt";
   const double numbers[] = {7, -12, 12.5, 0.1234567890123456, 123456789012345678.0, 1e-20, 1.0 / 3, 250000, -0.5};
+  // Numbers that may run into each other and read back the same: "0.1"
+  // and "0" as "0.10".
+  const double runs[] = {0, 0.1, 1, 10};
   // A formula naming a worksheet the file does not have stays a text.
-  // "%" takes the cell's own number, so that no value moved by a split or
-  // a line break lands on an equal one.
+  // "%" takes the cell's own number, so that most values moved by a split
+  // or a line break land on other ones.
   const char* texts[] = {"abc%", "%", "-%", "=1+%", "a,b%", "x;y%", "q\"t%", "tab\t%", "ab% ", " lead%",
                          "\x80uro%", "line%\r\nbreak", "'q%'", "#N/A%", "=Jan!A%"};
   const char separators[] = {',', ';', '\t', '|', 'a'};
@@ -58,10 +170,18 @@ TEST(TextLosses, AgreeWithFilesWrittenAndReadBack) {
     for (uint32_t row = 0; row < 4; ++row)
       for (uint16_t column = 0; column < 5; ++column) {
         const uint32_t own = 10 + row * 5 + column;
-        switch (rng.Below(4)) {
+        switch (rng.Below(7)) {
           case 0: break;
           case 1: exchange::PutNumber(sheet, row, column, numbers[rng.Below(9)] + 1000.0 * own); break;
           case 2: exchange::PutNumber(sheet, row, column, 0, kErrorDivZero); break;
+          case 3: exchange::PutNumber(sheet, row, column, runs[rng.Below(4)]); break;
+          // Cells that show nothing.
+          case 4:
+            if (rng.OneIn(2))
+              exchange::PutText(sheet, row, column, "");
+            else
+              PutTyped(book.get(), row, column, "=\"\"");
+            break;
           default: {
             std::string text = texts[rng.Below(15)];
             text.replace(text.find('%'), 1, std::to_string(own));
@@ -70,33 +190,15 @@ TEST(TextLosses, AgreeWithFilesWrittenAndReadBack) {
           }
         }
       }
+    ASSERT_TRUE(book->Recalculate(nullptr));
     const TextLosses judged = FindTextLosses(*book, *sheet, options);
-
-    book->textFileOptions = options;
-    ASSERT_TRUE(exchange::SaveWith(book.get(), path, [](CWorkBook* b) { return b->SaveText(b->activeWorksheet); }));
-    CWorkBook read;
-    read.textFileOptions = options;
-    ASSERT_TRUE(exchange::LoadWith(&read, path, [](CWorkBook* b) { return b->LoadText(); }));
-    read.bufferedFile.Close();
-    TextLosses found;
-    ForEachRecord(sheet->cells, [&](const CellRecord& cell) {
-      const std::string held = Held(&cell);
-      if (held == Held(read.activeWorksheet->cells.GetCell(cell.Row(), cell.Column()))) return true;
-      const bool number = held.compare(0, 2, "n:") == 0;
-      uint32_t& count = number ? found.numbers : found.values;
-      if (count++ == 0) {
-        (number ? found.numberRow : found.valueRow) = cell.Row();
-        (number ? found.numberColumn : found.valueColumn) = cell.Column();
-      }
-      return true;
-    });
+    const TextLosses found = ReadBackLosses(book.get(), options);
     if (judged.numbers != found.numbers || judged.values != found.values) {
       std::fprintf(stderr, "fixed %d sep %d quote %d charset %d recog %d widths %d %d %d %d %d\n", options.fixedWidth,
                    options.separator, options.quote, options.charset, options.recognizeValues, options.widths[0],
                    options.widths[1], options.widths[2], options.widths[3], options.widths[4]);
       ForEachRecord(sheet->cells, [&](const CellRecord& cell) {
-        std::fprintf(stderr, "%u,%u [%s] -> [%s]\n", cell.Row(), cell.Column(), Held(&cell).c_str(),
-                     Held(read.activeWorksheet->cells.GetCell(cell.Row(), cell.Column())).c_str());
+        std::fprintf(stderr, "%u,%u [%s]\n", cell.Row(), cell.Column(), Held(&cell).c_str());
         return true;
       });
     }
@@ -113,7 +215,6 @@ TEST(TextLosses, AgreeWithFilesWrittenAndReadBack) {
     lossy += found.numbers + found.values != 0 ? 1 : 0;
     if (HasFailure()) break;
   }
-  std::remove(path.c_str());
   EXPECT_GT(lossy, 50);
 }
 

@@ -31,9 +31,81 @@ void SetField(XBaseTable* table, uint32_t index, char type, uint8_t length, uint
   field[kXBaseFieldDecimals] = decimals;
 }
 
-// Fields of every type; the tables written and read below try character and
-// numeric fields at random. A first row left empty reads back holding the
-// field names.
+// Whether a cell comes back from the table as it went in: a text as the
+// same text, a number as the same number, or in a character field as the
+// text the cell showed.
+bool CameBack(const CWorkBook& book, const CWorkSheet& sheet, const CellRecord& cell, const CellRecord* read) {
+  // A date field that held no date comes back as its text with its error.
+  if (cell.IsText() && cell.ErrorCode() != 0)
+    return read != nullptr && read->IsText() && read->ErrorCode() == cell.ErrorCode() &&
+           std::string(read->Text(), read->TextLength()) == std::string(cell.Text(), cell.TextLength());
+  const XBaseFieldValue value = XBaseValueOfCell(&cell);
+  if (value.isText && value.length == 0)
+    return read == nullptr;
+  if (read == nullptr || read->ErrorCode() != cell.ErrorCode())
+    return false;
+  if (value.isText)
+    return read->IsText() && std::string(read->Text(), read->TextLength()) == std::string(value.text, value.length);
+  if (read->IsNumber())
+    return read->Number() == value.number;
+  char shown[kCellTextCapacity];
+  const size_t length = XBaseNumberText(book, sheet, cell, nullptr, shown);
+  return read->IsText() && std::string(read->Text(), read->TextLength()) == std::string(shown, length);
+}
+
+// What a table written with the description and read back shows lost;
+// *saved is false when the writer refused it.
+XBaseLosses ReadBack(CWorkBook* book, const XBaseTable& table, bool* saved) {
+  const std::string path = "xbase_losses_read_back.dbf";
+  CWorkSheet* sheet = book->activeWorksheet;
+  XBaseLosses found;
+  EXPECT_TRUE(table.CopyTo(&book->xbaseTable));
+  *saved = exchange::SaveWith(book, path, [](CWorkBook* b) { return b->SaveXBase(b->activeWorksheet); });
+  if (!*saved)
+    return found;
+  CWorkBook read;
+  read.xbaseTable.dialect = table.dialect;
+  read.xbaseTable.codePage = table.codePage;
+  EXPECT_TRUE(exchange::LoadWith(&read, path, [](CWorkBook* b) { return b->LoadXBase(); }));
+  read.bufferedFile.Close();
+  for (const char* file : {"xbase_losses_read_back.dbf", "xbase_losses_read_back.dbt", "xbase_losses_read_back.fpt"})
+    std::remove(file);
+  CWorkSheet* back = read.activeWorksheet;
+  ForEachRecord(sheet->cells, [&](const CellRecord& cell) {
+    const CellRecord* got = back->cells.GetCell(cell.Row(), cell.Column());
+    if (CameBack(*book, *sheet, cell, got))
+      return true;
+    if (cell.Row() != 0) {
+      found.values = true;
+    } else if (cell.IsText() && got != nullptr && got->IsText()) {
+      // A text that came back as another name.
+      if (found.renamed++ == 0)
+        found.renamedColumn = cell.Column();
+    } else {
+      found.firstRow = true;
+    }
+    return true;
+  });
+  // Cells the table gives back where the worksheet had none: the field
+  // names over an empty first row, the blank number fields of its records.
+  ForEachRecord(back->cells, [&](const CellRecord& got) {
+    if (got.Row() == 0 && sheet->cells.GetCell(0, got.Column()) == nullptr)
+      found.firstRow = true;
+    if (got.Row() != 0 && sheet->cells.GetCell(got.Row(), got.Column()) == nullptr) {
+      EXPECT_TRUE(got.IsNumber() && got.Number() == 0) << got.Row() << "," << got.Column();
+      if (found.emptyNumbers++ == 0) {
+        found.emptyRow = got.Row();
+        found.emptyColumn = got.Column();
+      }
+    }
+    return true;
+  });
+  return found;
+}
+
+// Fields of every type, each case as the table written and read back shows
+// it; the tables written and read below try character and numeric fields
+// at random. A first row left empty reads back holding the field names.
 TEST(XBaseLosses, FirstRowAndValuesAsTheirFieldsGiveThemBack) {
   const struct {
     const char* name;
@@ -42,6 +114,7 @@ TEST(XBaseLosses, FirstRowAndValuesAsTheirFieldsGiveThemBack) {
     std::function<void(XBaseTable*)> edit;  // the user's changes in the xBase dialog
     bool firstRow;
     bool values;
+    uint32_t renamed = 0;  // first-row texts the names cannot hold as they are
   } cases[] = {
       {"names and numbers", kXBaseDBaseIV,
        [](CWorkSheet* s) {
@@ -52,7 +125,17 @@ TEST(XBaseLosses, FirstRowAndValuesAsTheirFieldsGiveThemBack) {
        },
        nullptr, false, false},
       {"a name longer than ten characters", kXBaseDBaseIV, [](CWorkSheet* s) { PutText(s, 0, 0, "ThirteenChars"); },
-       nullptr, true, false},
+       nullptr, false, false, 1},
+      {"control characters in names, and a number", kXBaseClipper,
+       [](CWorkSheet* s) {
+         PutText(s, 0, 0, "\rA");
+         PutText(s, 0, 1, "B\x7F");
+         PutNumber(s, 0, 2, 3);
+         PutText(s, 0, 3, "OK");
+       },
+       nullptr, true, false, 2},
+      {"a name the user gave the field", kXBaseDBaseIV, [](CWorkSheet* s) { PutText(s, 0, 0, "\tTAB"); },
+       [](XBaseTable* t) { std::memcpy(XBaseFieldAt(*t, 0), "TAB\0", 4); }, true, false},
       {"decimals rounded in dBase III+", kXBaseDBaseIII, [](CWorkSheet* s) { PutNumber(s, 1, 0, 12.25); }, nullptr,
        true, true},
       {"a blank at a text's end", kXBaseDBaseIV, [](CWorkSheet* s) { PutText(s, 1, 0, "ab "); }, nullptr, true,
@@ -78,7 +161,15 @@ TEST(XBaseLosses, FirstRowAndValuesAsTheirFieldsGiveThemBack) {
       {"a memo in dBase IV", kXBaseDBaseIV, [](CWorkSheet* s) { PutText(s, 1, 0, std::string(300, 'm')); },
        nullptr, true, false},
       {"a memo in FoxPro", kXBaseFoxPro, [](CWorkSheet* s) { PutText(s, 1, 0, "note"); },
+       [](XBaseTable* t) { SetField(t, 0, 'M', 10, 0); }, true, false},
+      // The memo files of dBase III+ end a memo at two end bytes.
+      {"a memo holding the end mark", kXBaseDBaseIII, [](CWorkSheet* s) { PutText(s, 1, 0, "a\x1A\x1A" "b"); },
        [](XBaseTable* t) { SetField(t, 0, 'M', 10, 0); }, true, true},
+      {"a memo holding one end byte", kXBaseClipper, [](CWorkSheet* s) { PutText(s, 1, 0, "a\x1A" "b"); },
+       [](XBaseTable* t) { SetField(t, 0, 'M', 10, 0); }, true, false},
+      {"a memo holding the end mark in dBase IV", kXBaseDBaseIV,
+       [](CWorkSheet* s) { PutText(s, 1, 0, "a\x1A\x1A" "b"); }, [](XBaseTable* t) { SetField(t, 0, 'M', 10, 0); },
+       true, false},
       {"an error value", kXBaseDBaseIV, [](CWorkSheet* s) { PutNumber(s, 1, 0, 0, kErrorDivZero); }, nullptr, true,
        true},
   };
@@ -95,25 +186,75 @@ TEST(XBaseLosses, FirstRowAndValuesAsTheirFieldsGiveThemBack) {
     const XBaseLosses losses = FindXBaseLosses(*book, *sheet, table);
     EXPECT_EQ(losses.firstRow, c.firstRow);
     EXPECT_EQ(losses.values, c.values);
+    EXPECT_EQ(losses.renamed, c.renamed);
+    // As the table written and read back shows, which cannot tell a name
+    // the user gave from one a text could not be.
+    bool saved = false;
+    const XBaseLosses found = ReadBack(book.get(), table, &saved);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(found.firstRow || found.renamed != 0, c.firstRow || c.renamed != 0);
+    EXPECT_EQ(found.values, c.values);
   }
 }
 
-// Whether a cell comes back from the table as it went in: a text as the
-// same text, a number as the same number, or in a character field as the
-// text the cell showed.
-bool CameBack(const CWorkBook& book, const CWorkSheet& sheet, const CellRecord& cell, const CellRecord* read) {
-  const XBaseFieldValue value = XBaseValueOfCell(&cell);
-  if (value.isText && value.length == 0)
-    return read == nullptr;
-  if (read == nullptr || read->ErrorCode() != cell.ErrorCode())
-    return false;
-  if (value.isText)
-    return read->IsText() && std::string(read->Text(), read->TextLength()) == std::string(value.text, value.length);
-  if (read->IsNumber())
-    return read->Number() == value.number;
-  char shown[kCellTextCapacity];
-  const size_t length = XBaseNumberText(book, sheet, cell, nullptr, shown);
-  return read->IsText() && std::string(read->Text(), read->TextLength()) == std::string(shown, length);
+// A memo's text goes through the table's character set as a character
+// field's does: a character the OEM set lacks (the euro sign) is named in
+// every dialect, and the table read back shows the loss.
+TEST(XBaseLosses, OemCharactersOfMemosAreNamed) {
+  const std::string path = "xbase_losses_memo.dbf";
+  for (uint8_t dialect : {kXBaseDBaseIII, kXBaseDBaseIV, kXBaseClipper, kXBaseFoxPro}) {
+    SCOPED_TRACE(int(dialect));
+    auto book = exchange::NewBook();
+    CWorkSheet* sheet = book->activeWorksheet;
+    PutText(sheet, 0, 0, "NOTE");
+    PutText(sheet, 1, 0, "caf\xE9");
+    PutText(sheet, 2, 0, "5 \x80");
+    XBaseTable table;
+    table.dialect = dialect;
+    ASSERT_TRUE(book->BuildXBaseFields(sheet, &table));
+    SetField(&table, 0, 'M', 10, 0);
+    table.codePage = kXBaseCodePageOem;
+    const XBaseLosses losses = FindXBaseLosses(*book, *sheet, table);
+    EXPECT_EQ(losses.characters, 1u);
+    EXPECT_EQ(losses.characterRow, 2u);
+    EXPECT_FALSE(losses.values);
+    table.codePage = kXBaseCodePageAnsi;
+    EXPECT_EQ(FindXBaseLosses(*book, *sheet, table).characters, 0u);
+
+    table.codePage = kXBaseCodePageOem;
+    ASSERT_TRUE(table.CopyTo(&book->xbaseTable));
+    ASSERT_TRUE(exchange::SaveWith(book.get(), path, [](CWorkBook* b) { return b->SaveXBase(b->activeWorksheet); }));
+    CWorkBook read;
+    read.xbaseTable.dialect = dialect;
+    read.xbaseTable.codePage = kXBaseCodePageOem;
+    ASSERT_TRUE(exchange::LoadWith(&read, path, [](CWorkBook* b) { return b->LoadXBase(); }));
+    read.bufferedFile.Close();
+    EXPECT_EQ(exchange::Describe(read.activeWorksheet, 1, 0), "t:caf\xE9");
+    EXPECT_NE(exchange::Describe(read.activeWorksheet, 2, 0), "t:5 \x80");
+  }
+  std::remove(path.c_str());
+  std::remove("xbase_losses_memo.dbt");
+  std::remove("xbase_losses_memo.fpt");
+}
+
+// Columns past a table's fields are named from the leftmost of them, in
+// whatever rows their values stand.
+TEST(XBaseLosses, ColumnsWithoutAFieldAreNamedFromTheLeftmost) {
+  auto book = exchange::NewBook();
+  CWorkSheet* sheet = book->activeWorksheet;
+  PutText(sheet, 0, 0, "NAME");
+  PutText(sheet, 1, 0, "Ann");
+  XBaseTable table;
+  table.dialect = kXBaseDBaseIV;
+  ASSERT_TRUE(book->BuildXBaseFields(sheet, &table));
+  PutText(sheet, 1, 4, "later");
+  PutNumber(sheet, 2, 2, 5);
+  PutText(sheet, 3, 4, "again");
+  const XBaseLosses losses = FindXBaseLosses(*book, *sheet, table);
+  EXPECT_EQ(losses.unfieldedColumns, 2u);
+  EXPECT_EQ(losses.firstUnfielded, 2u);
+  EXPECT_FALSE(losses.values);
+  EXPECT_FALSE(losses.firstRow);
 }
 
 // Sheets of numbers and texts written with descriptions the dialog may have
@@ -123,11 +264,11 @@ TEST(XBaseLosses, AgreeWithTablesWrittenAndReadBack) {
   const uint32_t seed = TestSeed(90);
   SCOPED_TRACE(SeedTrace(seed));
   TestRng rng{seed};
-  const std::string path = "xbase_losses_agree.dbf";
   const uint8_t dialects[] = {kXBaseDBaseIII, kXBaseDBaseIV, kXBaseFoxPro, kXBaseClipper};
   int written = 0;
   int lossy = 0;
   int blanks = 0;
+  int renamed = 0;
   for (int round = 0; round < 200; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     auto book = exchange::NewBook();
@@ -138,7 +279,14 @@ TEST(XBaseLosses, AgreeWithTablesWrittenAndReadBack) {
       for (uint16_t column = 0; column < columns; ++column) {
         switch (rng.Below(row == 0 ? 4 : 6)) {
           case 0: break;
-          case 1: PutText(sheet, row, column, std::string(1 + rng.Below(12), char('a' + rng.Below(26)))); break;
+          case 1: {
+            std::string text(1 + rng.Below(12), char('a' + rng.Below(26)));
+            // A field name holds no control character.
+            if (row == 0 && rng.OneIn(3))
+              text[rng.Below(uint32_t(text.size()))] = char(rng.OneIn(8) ? 0x7F : rng.Below(32));
+            PutText(sheet, row, column, text);
+            break;
+          }
           case 2: PutNumber(sheet, row, column, double(rng.Below(2000)) - 1000); break;
           default: PutNumber(sheet, row, column, (double(rng.Below(200000)) - 100000) / 1000); break;
         }
@@ -155,50 +303,31 @@ TEST(XBaseLosses, AgreeWithTablesWrittenAndReadBack) {
     }
     const XBaseLosses judged = FindXBaseLosses(*book, *sheet, table);
 
-    ASSERT_TRUE(table.CopyTo(&book->xbaseTable));
-    if (!exchange::SaveWith(book.get(), path, [](CWorkBook* b) { return b->SaveXBase(b->activeWorksheet); }))
+    bool saved = false;
+    const XBaseLosses found = ReadBack(book.get(), table, &saved);
+    if (!saved)
       continue;  // a number too wide for its field: refused, nothing lost
     ++written;
-    CWorkBook read;
-    read.xbaseTable.dialect = table.dialect;
-    ASSERT_TRUE(exchange::LoadWith(&read, path, [](CWorkBook* b) { return b->LoadXBase(); }));
-    read.bufferedFile.Close();
-    XBaseLosses found;
-    ForEachRecord(sheet->cells, [&](const CellRecord& cell) {
-      const CellRecord* back = read.activeWorksheet->cells.GetCell(cell.Row(), cell.Column());
-      bool& lost = cell.Row() == 0 ? found.firstRow : found.values;
-      lost = lost || !CameBack(*book, *sheet, cell, back);
-      return true;
-    });
-    // Cells the table gives back where the worksheet had none: the field
-    // names over an empty first row, the blank number fields of its records.
-    ForEachRecord(read.activeWorksheet->cells, [&](const CellRecord& back) {
-      if (back.Row() == 0 && sheet->cells.GetCell(0, back.Column()) == nullptr)
-        found.firstRow = true;
-      if (back.Row() != 0 && sheet->cells.GetCell(back.Row(), back.Column()) == nullptr) {
-        EXPECT_TRUE(back.IsNumber() && back.Number() == 0) << back.Row() << "," << back.Column();
-        if (found.emptyNumbers++ == 0) {
-          found.emptyRow = back.Row();
-          found.emptyColumn = back.Column();
-        }
-      }
-      return true;
-    });
     EXPECT_EQ(judged.firstRow, found.firstRow);
+    EXPECT_EQ(judged.renamed, found.renamed);
+    if (found.renamed != 0) {
+      EXPECT_EQ(judged.renamedColumn, found.renamedColumn);
+    }
     EXPECT_EQ(judged.values, found.values);
     EXPECT_EQ(judged.emptyNumbers, found.emptyNumbers);
     EXPECT_EQ(judged.emptyRow, found.emptyRow);
     EXPECT_EQ(judged.emptyColumn, found.emptyColumn);
     lossy += found.values ? 1 : 0;
     blanks += found.emptyNumbers != 0 ? 1 : 0;
+    renamed += found.renamed != 0 ? 1 : 0;
   }
-  std::remove(path.c_str());
   // The rounds reach both answers.
   EXPECT_GT(written, 100);
   EXPECT_GT(lossy, 10);
   EXPECT_LT(lossy, written - 10);
   EXPECT_GT(blanks, 10);
   EXPECT_LT(blanks, written - 10);
+  EXPECT_GT(renamed, 10);
 }
 
 }  // namespace

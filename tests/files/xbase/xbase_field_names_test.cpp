@@ -1,0 +1,139 @@
+// The field names of xBase tables: whatever text the first row holds, a
+// table derived from it is written with names its header can hold and
+// reads back, in every dialect and character set; a description whose names
+// the header cannot hold is refused before anything is written.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "files/errors/file_errors.h"
+#include "files/xbase/xbase_losses.h"
+#include "tests/files/exchange_test_support.h"
+
+namespace {
+
+using exchange::PutText;
+
+constexpr uint8_t kDialects[] = {kXBaseDBaseIII, kXBaseDBaseIV, kXBaseFoxPro, kXBaseClipper};
+constexpr uint8_t kCodePages[] = {kXBaseCodePageAnsi, kXBaseCodePageOem};
+
+// The three first-row texts of each byte: the byte first, the byte last,
+// and the byte twelve times over.
+std::string FirstRowText(uint32_t byte, uint32_t form) {
+  const char c = char(byte);
+  switch (form) {
+    case 0: return std::string(1, c) + "A";
+    case 1: return std::string("A") + c;
+    default: return std::string(12, c);
+  }
+}
+
+bool IsControl(char c) { return uint8_t(c) < 0x20 || uint8_t(c) == 0x7F; }
+
+// Every byte a text can hold, in three places of a first-row text, as the
+// fields of one table: saved with the fields Save As derives and read back
+// with Open, in every dialect and both character sets. The table reads
+// back; each name is the text where a name can hold it, and otherwise has
+// the text's first ten characters with "_" for each control character;
+// the question names exactly the texts that came back otherwise.
+TEST(XBaseFieldNames, EveryFirstRowTextMakesATableThatReadsBack) {
+  const std::string path = "xbase_field_names.dbf";
+  for (uint8_t dialect : kDialects) {
+    for (uint8_t codePage : kCodePages) {
+      SCOPED_TRACE("dialect " + std::to_string(dialect) + " code page " + std::to_string(codePage));
+      auto book = exchange::NewBook();
+      CWorkSheet* sheet = book->activeWorksheet;
+      for (uint32_t byte = 0; byte < 256; ++byte)
+        for (uint32_t form = 0; form < 3; ++form) PutText(sheet, 0, uint16_t(byte * 3 + form), FirstRowText(byte, form));
+      PutText(sheet, 1, 0, "record");
+      XBaseTable description;
+      description.dialect = dialect;
+      ASSERT_TRUE(book->BuildXBaseFields(sheet, &description));
+      description.codePage = codePage;
+      const XBaseLosses judged = FindXBaseLosses(*book, *sheet, description);
+      EXPECT_FALSE(judged.illegalName);
+      ASSERT_TRUE(description.CopyTo(&book->xbaseTable));
+      ASSERT_TRUE(exchange::SaveWith(book.get(), path, [](CWorkBook* b) { return b->SaveXBase(b->activeWorksheet); }))
+          << int(book->error);
+
+      CWorkBook read;
+      read.xbaseTable.dialect = dialect;
+      read.xbaseTable.codePage = codePage;
+      ASSERT_TRUE(exchange::LoadWith(&read, path, [](CWorkBook* b) { return b->LoadXBase(); })) << int(read.error);
+      read.bufferedFile.Close();
+      EXPECT_EQ(exchange::Describe(read.activeWorksheet, 1, 0), "t:record");
+      uint32_t changed = 0;
+      for (uint32_t byte = 0; byte < 256; ++byte) {
+        for (uint32_t form = 0; form < 3; ++form) {
+          const uint16_t column = uint16_t(byte * 3 + form);
+          const std::string text = FirstRowText(byte, form);
+          std::string name = text.substr(0, 10);
+          for (char& c : name)
+            if (IsControl(c)) c = '_';
+          EXPECT_EQ(exchange::Describe(read.activeWorksheet, 0, column), "t:" + name) << "byte " << byte;
+          if (name != text && changed++ == 0) {
+            EXPECT_EQ(judged.renamedColumn, column);
+            EXPECT_EQ(std::string(judged.renamedName), name);
+          }
+        }
+      }
+      // Every byte's long text is cut; 33 bytes are control characters.
+      EXPECT_EQ(changed, 256u + 2 * 33u);
+      EXPECT_EQ(judged.renamed, changed);
+      EXPECT_FALSE(judged.firstRow);
+    }
+  }
+  std::remove(path.c_str());
+}
+
+// Names a description may be given (by the field dialog, by automation,
+// from a table another program wrote) that the header cannot hold: the
+// save is refused before a byte is written, in every dialect; a name of
+// ten characters of any other kind is written.
+TEST(XBaseFieldNames, ADescriptionWithANameTheHeaderCannotHoldIsRefused) {
+  const std::string path = "xbase_field_names_refused.dbf";
+  const struct {
+    const char* name;
+    size_t length;
+    bool legal;
+  } names[] = {
+      {"", 0, false},           {"\rA", 2, false},       {"A\x01", 2, false},      {"A\x7F", 2, false},
+      {"ABCDEFGHIJK", 11, false}, {"AB\0CD", 5, true},   {"ABCDEFGHIJ", 10, true}, {"\xFF \x80", 3, true},
+  };
+  for (uint8_t dialect : kDialects) {
+    for (const auto& n : names) {
+      SCOPED_TRACE("dialect " + std::to_string(dialect) + " name " + std::string(n.name, n.length));
+      auto book = exchange::NewBook();
+      PutText(book->activeWorksheet, 0, 0, "A");
+      PutText(book->activeWorksheet, 1, 0, "x");
+      XBaseTable& table = book->xbaseTable;
+      table.dialect = dialect;
+      ASSERT_TRUE(book->BuildXBaseFields(book->activeWorksheet, &table));
+      std::memset(XBaseFieldAt(table, 0), 0, kXBaseFieldNameSize);
+      std::memcpy(XBaseFieldAt(table, 0), n.name, n.length);
+      const XBaseLosses judged = FindXBaseLosses(*book, *book->activeWorksheet, table);
+      EXPECT_EQ(judged.illegalName, !n.legal);
+      const bool saved =
+          exchange::SaveWith(book.get(), path, [](CWorkBook* b) { return b->SaveXBase(b->activeWorksheet); });
+      EXPECT_EQ(saved, n.legal);
+      if (n.legal) {
+        CWorkBook read;
+        read.xbaseTable.dialect = dialect;
+        EXPECT_TRUE(exchange::LoadWith(&read, path, [](CWorkBook* b) { return b->LoadXBase(); }));
+        read.bufferedFile.Close();
+        continue;
+      }
+      EXPECT_EQ(book->error, kFileBadFieldName);
+      std::FILE* file = std::fopen(path.c_str(), "rb");
+      ASSERT_NE(file, nullptr);
+      EXPECT_EQ(std::fgetc(file), EOF);
+      std::fclose(file);
+    }
+  }
+  std::remove(path.c_str());
+}
+
+}  // namespace
