@@ -153,7 +153,9 @@ bool PendingGather::SetProductTermAt(uint32_t at, const CellRecord* cell, uint64
         !Grow(reinterpret_cast<void**>(&standings_), &standingCapacity_, standingEnd, sizeof(double)) ||
         !Grow(reinterpret_cast<void**>(&products_), &productCapacity_, productCount_ + 1, sizeof(ProductNote)))
       return false;
-    std::memcpy(standings_ + standingCount_, standing, (standingEnd - standingCount_) * sizeof(double));
+    // Nothing to copy leaves the room possibly unallocated: memcpy may not see a null pointer.
+    if (standingEnd > standingCount_)
+      std::memcpy(standings_ + standingCount_, standing, (standingEnd - standingCount_) * sizeof(double));
     standingCount_ = standingEnd;
     NotePeak(standingCount_, &standingPeak_);
     products_[productCount_++] = note;
