@@ -4,7 +4,9 @@
 // load gives one worksheet whose stores keep their invariants, or fails
 // with a code; a table that loads saves in its own dialect and loads again
 // with the same cells, but for memos that could not be read, which it saves
-// as none.
+// as none. A table another program wrote with a field name the header
+// cannot hold (empty, or with a control character) loads, and its save is
+// refused with the code that names the field's name.
 
 #include <cstdint>
 #include <cstdio>
@@ -13,8 +15,10 @@
 #include <string>
 
 #include "core/base/error_code.h"
+#include "core/model/xbase_field_name.h"
 #include "core/numfmt/double_to_text.h"
 #include "core/workbook/workbook.h"
+#include "files/errors/file_errors.h"
 #include "files/xbase/xbase_memo.h"
 #include "tests/files/fuzz/fuzz_support.h"
 #include "tests/files/fuzz/same_cells.h"
@@ -92,6 +96,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!XBaseMemoFileName(saved.c_str(), savedMemo, sizeof savedMemo, book->xbaseTable.dialect) ||
       !book->bufferedFile.Open(saved.c_str(), "w+b"))
     return 0;
+  if (FirstIllegalXBaseFieldName(book->xbaseTable) != XBaseFieldCount(book->xbaseTable)) {
+    fuzzing::Check(!book->SaveXBase(sheet) && book->error == kFileBadFieldName);
+    book->bufferedFile.Close();
+    return 0;
+  }
   fuzzing::Check(book->SaveXBase(sheet));
   book->bufferedFile.Close();
   auto again = std::make_unique<CWorkBook>();
