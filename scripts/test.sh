@@ -14,12 +14,24 @@ cd "$(dirname "$0")/.."
 . scripts/windows-tier.sh
 echo "$windows_tier_line"
 export TALVERO_WINDOWS_TIER=$windows_tier
-# Each phase says how long it took, in one line, so every log shows where the time goes.
+# Each phase says how long it took, in one line, so every log shows where
+# the time goes; with the processor time its commands took (user and
+# system), which a machine with fewer cores cannot run in less than that
+# time divided by its cores.
+times_file=$(mktemp)
+children_cpu() {  # sets cpu_now; `times` must run in this shell, not a subshell
+  times >"$times_file"
+  cpu_now=$(awk 'NR == 2 { split($1, u, /[ms]/); split($2, s, /[ms]/); printf "%d", u[1] * 60 + u[2] + s[1] * 60 + s[2] }' "$times_file")
+}
 run_start=$SECONDS
 phase_start=$SECONDS
+children_cpu
+phase_cpu=$cpu_now
 phase_done() {
-  echo "time: $1 $((SECONDS - phase_start)) s"
+  children_cpu
+  echo "time: $1 $((SECONDS - phase_start)) s (processor $((cpu_now - phase_cpu)) s)"
   phase_start=$SECONDS
+  phase_cpu=$cpu_now
 }
 
 presets=("$@")
@@ -93,4 +105,6 @@ for preset in "${presets[@]}"; do
   fi
   [ "$tests_status" -eq 0 ] || exit "$tests_status"
 done
-echo "time: all $((SECONDS - run_start)) s"
+children_cpu
+rm -f "$times_file"
+echo "time: all $((SECONDS - run_start)) s (processor $cpu_now s on $jobs cores)"
