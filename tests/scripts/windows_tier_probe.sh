@@ -37,10 +37,12 @@ for forced in "" win32 win64; do
 done
 
 # Every folder the probe tries refuses programs: the script and its build
-# folder lie under a noexec /tmp, as does TMPDIR.
+# folder lie under a noexec /tmp, as does TMPDIR. The script is read before
+# the mount, which hides a source tree that lies under /tmp itself.
 for forced in "" win32; do
-  got=$(in_namespace bash -c 'mount -t tmpfs -o noexec tmpfs /tmp && mkdir -p /tmp/copy/scripts &&
-                               cp "$1/windows-tier.sh" /tmp/copy/scripts/ && TMPDIR=/tmp choice /tmp/copy/scripts "$2"' \
+  got=$(in_namespace bash -c 'script=$(cat "$1/windows-tier.sh") && mount -t tmpfs -o noexec tmpfs /tmp &&
+                               mkdir -p /tmp/copy/scripts && printf "%s\n" "$script" >/tmp/copy/scripts/windows-tier.sh &&
+                               TMPDIR=/tmp choice /tmp/copy/scripts "$2"' \
           _ "$source_dir/scripts" "$forced")
   case $got in
     *"cannot be told"*"status 2") ;;
