@@ -69,32 +69,8 @@ bool Build(CWorkBook& book, const char* total, bool above, uint32_t rows) {
   return TypeCell(book, sheet, Expand(total, rows).c_str(), TotalRow(above, rows), kTotalColumn);
 }
 
-bool SameTotals(CWorkBook& a, bool above, CWorkBook& below, uint32_t rows) {
-  return SameTotalCells(a.activeWorksheet->cells.GetCell(TotalRow(above, rows), kTotalColumn),
-                        below.activeWorksheet->cells.GetCell(rows, kTotalColumn));
-}
-
 void ElementwiseLayout(benchmark::State& state, const char* total, bool above) {
-  const uint32_t rows = uint32_t(state.range(0));
-  StartAsTheProgram();
-  for (auto _ : state) {
-    auto book = NewTimedBook();
-    // The same total below the data, where nothing waits, tells the value.
-    auto reference = std::make_unique<CWorkBook>();
-    if (!Build(*book, total, above, rows) || !Build(*reference, total, false, rows)) {
-      state.SkipWithError("typing failed");
-      return;
-    }
-    bool wrong = false;
-    state.counters["first_ms"] = TimedPass(*book, *reference, nullptr, 0, 0, &wrong);
-    wrong = wrong || !SameTotals(*book, above, *reference, rows);
-    state.counters["f9_ms"] = TimedPass(*book, *reference, nullptr, 0, 0, &wrong);
-    wrong = wrong || !SameTotals(*book, above, *reference, rows);
-    state.counters["rate_ms"] = TimedPass(*book, *reference, "3", 0, kRateColumn, &wrong);
-    wrong = wrong || !SameTotals(*book, above, *reference, rows);
-    state.counters["wrong"] = wrong;
-    if (wrong) state.SkipWithError("the total above differs from the same total below");
-  }
+  TimeLayoutAgainstBelow(state, total, above, Build, kTotalColumn, kRateColumn);
 }
 
 #define ELEMENTWISE_LAYOUT(name, total)                                                                      \

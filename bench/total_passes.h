@@ -5,11 +5,15 @@
 // the same total below them: each pass timed after the same edit in both
 // workbooks, and the totals compared bit for bit.
 
+#include <benchmark/benchmark.h>
+
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "bench/cpu_seconds.h"
+#include "bench/timed_book.h"
 #include "bench/typed_cell.h"
 #include "core/workbook/workbook.h"
 #include "core/workbook/worksheet.h"
@@ -57,5 +61,41 @@ inline std::string Expand(const char* text, uint32_t rows) {
 
 // The total's row: the first above its inputs, the one after them below.
 inline uint32_t TotalRow(bool above, uint32_t rows) { return above ? 0 : rows; }
+
+// Types a layout's inputs and its total, in the first row (above) or the
+// row after the data (below); nothing calculated.
+using BuildLayout = bool (*)(CWorkBook& book, const char* total, bool above, uint32_t rows);
+
+// A layout of state.range(0) rows timed against the same total below its
+// inputs, where nothing waits and which tells the value: counters first_ms
+// (the first pass), f9_ms (a pass with nothing changed), rate_ms (the rate
+// at (0, rateColumn) typed anew, then a pass) and wrong (1 when the totals
+// differ after any of them).
+inline void TimeLayoutAgainstBelow(benchmark::State& state, const char* total, bool above, BuildLayout build,
+                                   uint16_t totalColumn, uint16_t rateColumn) {
+  const uint32_t rows = uint32_t(state.range(0));
+  StartAsTheProgram();
+  const auto same = [&](CWorkBook& book, CWorkBook& below) {
+    return SameTotalCells(book.activeWorksheet->cells.GetCell(TotalRow(above, rows), totalColumn),
+                          below.activeWorksheet->cells.GetCell(rows, totalColumn));
+  };
+  for (auto _ : state) {
+    auto book = NewTimedBook();
+    auto reference = std::make_unique<CWorkBook>();
+    if (!build(*book, total, above, rows) || !build(*reference, total, false, rows)) {
+      state.SkipWithError("typing failed");
+      return;
+    }
+    bool wrong = false;
+    state.counters["first_ms"] = TimedPass(*book, *reference, nullptr, 0, 0, &wrong);
+    wrong = wrong || !same(*book, *reference);
+    state.counters["f9_ms"] = TimedPass(*book, *reference, nullptr, 0, 0, &wrong);
+    wrong = wrong || !same(*book, *reference);
+    state.counters["rate_ms"] = TimedPass(*book, *reference, "3", 0, rateColumn, &wrong);
+    wrong = wrong || !same(*book, *reference);
+    state.counters["wrong"] = wrong;
+    if (wrong) state.SkipWithError("the total above differs from the same total below");
+  }
+}
 
 #endif

@@ -113,21 +113,20 @@ class Merge {
       CopySlots(m.userFormatCount, m.userFormatPatterns, t.userFormatPatterns);
       ++changes_;
     }
-    if (!SameSlots(b.bookmarkCount, b.bookmarks, m.bookmarkCount, m.bookmarks)) {
-      t.bookmarkCount = m.bookmarkCount;
-      CopySlots(m.bookmarkCount, m.bookmarks, t.bookmarks);
-      ++changes_;
-    }
-    if (!SameSlots(b.recentFileCount, b.recentFiles, m.recentFileCount, m.recentFiles)) {
-      t.recentFileCount = m.recentFileCount;
-      CopySlots(m.recentFileCount, m.recentFiles, t.recentFiles);
-      ++changes_;
-    }
-    if (!SameSlots(b.recentCellTextCount, b.recentCellTexts, m.recentCellTextCount, m.recentCellTexts)) {
-      t.recentCellTextCount = m.recentCellTextCount;
-      CopySlots(m.recentCellTextCount, m.recentCellTexts, t.recentCellTexts);
-      ++changes_;
-    }
+    List(b.bookmarkCount, b.bookmarks, m.bookmarkCount, m.bookmarks, t.bookmarkCount, t.bookmarks);
+    List(b.recentFileCount, b.recentFiles, m.recentFileCount, m.recentFiles, t.recentFileCount, t.recentFiles);
+    List(b.recentCellTextCount, b.recentCellTexts, m.recentCellTextCount, m.recentCellTexts, t.recentCellTextCount,
+         t.recentCellTexts);
+  }
+
+  // One list of texts, taken whole where mine changed any of it.
+  template <size_t kSize>
+  void List(uint8_t baseCount, const char (*base)[kSize], uint8_t mineCount, const char (*mine)[kSize],
+            uint8_t& theirCount, char (*theirs)[kSize]) {
+    if (SameSlots(baseCount, base, mineCount, mine)) return;
+    theirCount = mineCount;
+    CopySlots(mineCount, mine, theirs);
+    ++changes_;
   }
 
   const ProfileState& base_;

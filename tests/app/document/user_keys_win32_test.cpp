@@ -14,29 +14,17 @@
 #include "services/messages/message_boxes.h"
 #include "services/ui_services/help_topics.h"
 #include "tests/app/document/document_window_fixture.h"
+#include "tests/platform/ui/windows/system_box_closed_by_ok_win32.h"
 #include "tests/platform/ui/windows/ui_test_support.h"
 
 namespace {
 
 class UserKeys : public DocumentEditingTest {};
 
-// The system's own message box, closed by its OK as the user's click does.
-LRESULT CALLBACK PressOkInBox(int code, WPARAM wp, LPARAM lp) {
-  if (code == HCBT_ACTIVATE) {
-    const HWND box = reinterpret_cast<HWND>(wp);
-    char name[16] = {};
-    GetClassNameA(box, name, sizeof name);
-    if (std::string(name) == "#32770") PostMessageA(box, WM_COMMAND, IDOK, 0);
-  }
-  return CallNextHookEx(nullptr, code, wp, lp);
-}
-
+// The system's own message box, noted as shown and closed by its OK.
 int RealBoxClosedByOk(HWND owner, const char* text, const char* caption, UINT type) {
   g_boxes.push_back(text);
-  const HHOOK hook = SetWindowsHookExA(WH_CBT, PressOkInBox, nullptr, GetCurrentThreadId());
-  const int answer = MessageBoxA(owner, text, caption, type);
-  UnhookWindowsHookEx(hook);
-  return answer;
+  return SystemBoxClosedByOk(owner, text, caption, type);
 }
 
 // Where keys from the keyboard go: the thread's focus, inside the frame,

@@ -9,6 +9,7 @@
 #include "platform/ui/message_box.h"
 #include "resources/resource_ids.h"
 #include "tests/platform/ui/windows/own_desktop_win32.h"
+#include "tests/platform/ui/windows/system_box_closed_by_ok_win32.h"
 
 namespace {
 
@@ -58,24 +59,6 @@ TEST_F(MessageBoxes, StringTableMessagesKeepTheCallersButtonsAndReturnTheAnswer)
   EXPECT_EQ(g_shown.type, UINT(MB_TASKMODAL | MB_YESNO | MB_ICONQUESTION));
 }
 
-// The system's own box, closed by its OK as the user's click does.
-LRESULT CALLBACK PressOkInBox(int code, WPARAM wp, LPARAM lp) {
-  if (code == HCBT_ACTIVATE) {
-    const HWND box = reinterpret_cast<HWND>(wp);
-    char name[16] = {};
-    GetClassNameA(box, name, sizeof name);
-    if (std::string(name) == "#32770") PostMessageA(box, WM_COMMAND, IDOK, 0);
-  }
-  return CallNextHookEx(nullptr, code, wp, lp);
-}
-
-int RealBoxClosedByOk(HWND owner, const char* text, const char* caption, UINT type) {
-  const HHOOK hook = SetWindowsHookExA(WH_CBT, PressOkInBox, nullptr, GetCurrentThreadId());
-  const int answer = MessageBoxA(owner, text, caption, type);
-  UnhookWindowsHookEx(hook);
-  return answer;
-}
-
 // Whatever box was shown, task-modal or not, with an owner or none, the
 // window that was active before it is active again when it closes, and the
 // control that had the focus has it again: the next key reaches it.
@@ -86,7 +69,7 @@ TEST(MessageBoxActivation, EveryBoxGivesTheActivationAndTheFocusBack) {
   const HWND edit = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 10, 10, 200, 24, window, nullptr, nullptr,
                                     nullptr);
   ASSERT_NE(edit, nullptr);
-  const MessageBoxFunction previous = SetMessageBoxFunction(RealBoxClosedByOk);
+  const MessageBoxFunction previous = SetMessageBoxFunction(SystemBoxClosedByOk);
   struct Box {
     const char* what;
     std::function<void()> show;
