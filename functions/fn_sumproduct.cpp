@@ -19,13 +19,14 @@ bool IsUncalculatedFormula(const CellRecord* cell) {
 // number or 0. a and b as read, 0 for a value that reads as no number; a
 // cell listed before (its term its first reading's) leaves the cells
 // listed after it to be taken only while no value changed.
-void NotePairTerm(PendingGather& gather, uint32_t listed, const CellRecord* cellX, const CellRecord* cellY, double a,
+bool NotePairTerm(PendingGather& gather, uint32_t listed, const CellRecord* cellX, const CellRecord* cellY, double a,
                   double b) {
   const bool pendingX = IsUncalculatedFormula(cellX);
   const bool pendingY = IsUncalculatedFormula(cellY);
   bool noted = true;
   if (!pendingX && !pendingY) {
     gather.AddTerm(a * b);
+    return false;
   } else if (cellX == cellY) {
     noted = gather.SetTermAt(listed, cellX, PendingGather::kTermSquare);
   } else if (pendingX && pendingY) {
@@ -39,6 +40,7 @@ void NotePairTerm(PendingGather& gather, uint32_t listed, const CellRecord* cell
                              partner == 0 ? PendingGather::kTermZero : PendingGather::kTermBeside, partner);
   }
   if (!noted) gather.Untame();
+  return noted;
 }
 
 // What a position of the arguments read position by position adds to the
@@ -52,7 +54,7 @@ void NotePairTerm(PendingGather& gather, uint32_t listed, const CellRecord* cell
 // factor listed before the position (the last factor of the one before,
 // read again at once) is no term's: the cells listed after it are taken
 // only while no value changed.
-void NoteProductTerm(PendingGather& gather, uint32_t listed, const CellRecord* const* cells, const double* factors,
+bool NoteProductTerm(PendingGather& gather, uint32_t listed, const CellRecord* const* cells, const double* factors,
                      const bool* readable, uint16_t count, double product) {
   bool skipped = false;
   const CellRecord* pending[EvalState::kStackSlots];
@@ -73,17 +75,17 @@ void NoteProductTerm(PendingGather& gather, uint32_t listed, const CellRecord* c
       pendingBits |= uint64_t{1} << i;
     } else {
       gather.Untame();
-      return;
+      return false;
     }
   }
   if (pendingCount == 0) {
     if (!skipped) gather.AddTerm(product);
-    return;
+    return false;
   }
   const uint32_t last = listed + pendingCount - 1;
   if (skipped) {
     for (uint32_t j = 0; j < pendingCount; ++j) gather.SetTermAt(listed + j, pending[j], PendingGather::kTermZero);
-    return;
+    return true;
   }
   // The bit past the last factor ends them, where some stand or repeat. The
   // others are marked once the last is: a run of entries of role
@@ -91,9 +93,10 @@ void NoteProductTerm(PendingGather& gather, uint32_t listed, const CellRecord* c
   pendingBits = standingCount > 0 || repeated != 0 ? pendingBits | (uint64_t{1} << count) : 0;
   if (!gather.SetProductTermAt(last, pending[pendingCount - 1], pendingBits, repeated, standing)) {
     gather.Untame();
-    return;
+    return false;
   }
   for (uint32_t j = 0; j + 1 < pendingCount; ++j) gather.SetTermAt(listed + j, pending[j], PendingGather::kTermPairFirst);
+  return true;
 }
 
 // Whether the walk, at a product or a total the result check refuses, reads
@@ -131,6 +134,7 @@ bool SumRowPairs(EvalState& state, uint16_t first, ArgRange& x, ArgRange& y, dou
     // Two number cells, the common pair, read in place; any other through
     // the readers.
     const bool numbers = cellX->Type() == kCellNumber && cellY->Type() == kCellNumber;
+    bool ownTerm = false;
     double a = numbers ? cellX->Number() : 0.0;
     double b = numbers ? cellY->Number() : 0.0;
     if (!numbers || IsBadNumber(a) || IsBadNumber(b)) {
@@ -138,7 +142,7 @@ bool SumRowPairs(EvalState& state, uint16_t first, ArgRange& x, ArgRange& y, dou
       const bool readableX = ReadCellNumberInPlace(state, first, x, cellX, &a) == kErrorNone;
       const bool readableY = ReadCellNumberInPlace(state, static_cast<uint16_t>(first + 1), y, cellY, &b) == kErrorNone;
       if (!gathering && (gathering = gather.Open())) gather.AddStartOfTerms(*total);
-      if (gathering) NotePairTerm(gather, listed, cellX, cellY, readableX ? a : 0.0, readableY ? b : 0.0);
+      if (gathering) ownTerm = NotePairTerm(gather, listed, cellX, cellY, readableX ? a : 0.0, readableY ? b : 0.0);
       if (!readableX || !readableY) continue;
     } else if (gathering) {
       // Two numbers typed in: their product stands for the pass.
@@ -146,7 +150,7 @@ bool SumRowPairs(EvalState& state, uint16_t first, ArgRange& x, ArgRange& y, dou
     }
     const double product = a * b;
     if (IsBadNumber(product) || IsBadNumber(*total + product)) {
-      if (ReadOnPastBadTotal(gather)) continue;
+      if (ownTerm && ReadOnPastBadTotal(gather)) continue;
       *total += product;
       *error = kErrorNum;
       return true;
@@ -236,6 +240,7 @@ void FnSumProduct(EvalState& state) {
       const uint32_t listed = gather.End();
       double product = 1;
       bool readableAll = true;
+      bool ownTerm = false;
       for (uint16_t i = 0; i < count; ++i) {
         double x = 0;
         read[i] = next[i];
@@ -256,12 +261,12 @@ void FnSumProduct(EvalState& state) {
           gathering = true;
           gather.AddStartOfTerms(total);
         }
-        NoteProductTerm(gather, listed, read, factors, readable, count, product);
+        ownTerm = NoteProductTerm(gather, listed, read, factors, readable, count, product);
       }
       if (!readableAll)
         continue;
       if (IsBadNumber(product) || IsBadNumber(total + product)) {
-        if (ReadOnPastBadTotal(gather)) continue;
+        if (ownTerm && ReadOnPastBadTotal(gather)) continue;
         total += product;
         error = kErrorNum;
         break;

@@ -52,6 +52,10 @@ class ReaderTwins : public GatheringTwins<kSheets> {
       for (int i = 0; i < kSheets; ++i) Cells(*twin, i).DeleteRange(0, 40, 0, 3000, nullptr, true);
   }
 
+  // Rounds over columns near the largest number (see NearLargestMaker),
+  // the totals in the first row of columns G to I.
+  enum class Totals { kEveryReader, kRowsReadAgainAtOnce };
+  void NearLargestRounds(uint32_t seed, Totals totals);
 };
 
 // The same TTEST asked twice in one pass over columns long enough for the
@@ -363,6 +367,23 @@ class NearLargestMaker {
       default: return "=SUMIF(" + x + ",\"<>1\")";
     }
   }
+  // SUMPRODUCT over ranges of one column a row apart: a position's last
+  // factor is the next position's first, read again at once, so that a
+  // factor listed before its position stands beside values near the
+  // largest number.
+  std::string RowsReadAgainAtOnce() {
+    const std::string c = std::to_string(2 + Pick(4));
+    const std::string upper = "R1C" + c + ":R11C" + c;
+    const std::string lower = "R2C" + c + ":R12C" + c;
+    const std::string o = std::to_string(2 + Pick(4));
+    const std::string other = "R1C" + o + ":R11C" + o;
+    switch (Pick(4)) {
+      case 0: return "=SUMPRODUCT(" + upper + "," + lower + ")";
+      case 1: return "=SUMPRODUCT(" + upper + "," + other + "," + lower + ")";
+      case 2: return "=SUMPRODUCT(" + other + "," + upper + "," + lower + ")";
+      default: return "=SUMPRODUCT(" + upper + "," + lower + "," + other + ")";
+    }
+  }
   std::string Input() {
     switch (Pick(15)) {
       case 0: return "=RC1*R1C10";
@@ -444,12 +465,14 @@ class NearLargestMaker {
 
 // The first pass over such columns, then the rate every row reads typed
 // anew and an input typed: both twins hold the same bytes after each.
-TEST_F(ReaderTwins, ReadersGiveWhatEvaluatingAgainGivesOverColumnsNearTheLargestNumber) {
-  const uint32_t seed = TestSeed(101);
+void ReaderTwins::NearLargestRounds(uint32_t seed, Totals totals) {
   SCOPED_TRACE(SeedTrace(seed));
   std::mt19937 random(seed);
   NearLargestMaker maker(random);
-  for (int round = 0; round < 400; ++round) {
+  // A factor read again at once beside a product near the largest number
+  // and a cell that reads the totals is a rarer meeting: more rounds.
+  const int rounds = totals == Totals::kEveryReader ? 400 : 1000;
+  for (int round = 0; round < rounds; ++round) {
     Clear();
     Put(kRateColumn, 0, maker.Rate());
     for (uint32_t row = 0; row < NearLargestMaker::kRows; ++row) {
@@ -481,7 +504,8 @@ TEST_F(ReaderTwins, ReadersGiveWhatEvaluatingAgainGivesOverColumnsNearTheLargest
       for (uint32_t i = 0; i < 3; ++i)
         for (uint16_t column = 1; column <= 3; ++column) Put(column, row + i, factors[i][column - 1]);
     }
-    for (uint16_t column = 6; column <= 8; ++column) Put(column, 0, maker.Total());
+    for (uint16_t column = 6; column <= 8; ++column)
+      Put(column, 0, totals == Totals::kEveryReader ? maker.Total() : maker.RowsReadAgainAtOnce());
     const std::string what = "round " + std::to_string(round);
     PassTwice(what + ", first pass");
     if (HasFatalFailure()) return;
@@ -495,6 +519,21 @@ TEST_F(ReaderTwins, ReadersGiveWhatEvaluatingAgainGivesOverColumnsNearTheLargest
     if (HasFatalFailure()) return;
   }
   EXPECT_GT(gathering.evaluator.pendingGather.TakenCount(), 2000u);
+}
+
+TEST_F(ReaderTwins, ReadersGiveWhatEvaluatingAgainGivesOverColumnsNearTheLargestNumber) {
+  NearLargestRounds(TestSeed(101), Totals::kEveryReader);
+}
+
+// A factor read again at once by the next position is no term of the
+// walk's budget: the cells listed after it are taken only while no value
+// changed.
+// Such a meeting is rare enough that one stream of rounds may miss it: eight
+// streams, from the seed on.
+TEST_F(ReaderTwins, ProductsOfRowsReadAgainAtOnceGiveWhatEvaluatingAgainGives) {
+  const uint32_t seed = TestSeed(102);
+  for (uint32_t stream = 0; stream < 8 && !HasFatalFailure(); ++stream)
+    NearLargestRounds(seed + stream, Totals::kRowsReadAgainAtOnce);
 }
 
 // ---- Layouts typed cell by cell ------------------------------------------------
