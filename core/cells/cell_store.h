@@ -285,6 +285,14 @@ struct BlockRecords {
   const uint8_t* bytes;
   uint32_t end;
 };
+// A cursor on a store's first record, for a walk in storage order that
+// goes at its own pace (NextRecordWhere).
+inline CellCursor CursorAtFirstRecord(const CellStore& store) {
+  CellCursor cursor;
+  cursor.block = store.FirstBlock();
+  return cursor;
+}
+
 // Each record of a store in storage order, from the first record of row
 // fromRow on (all of them by default), handed to visit(record), which
 // returns false to stop the walk: for passes over a whole store (saving
@@ -297,7 +305,7 @@ void ForEachRecord(Store& store, Visit visit, uint32_t fromRow = 0) {
   using Record = std::conditional_t<std::is_const_v<Store>, const CellRecord, CellRecord>;
   CellCursor from;
   if (fromRow == 0)
-    from.block = store.FirstBlock();
+    from = CursorAtFirstRecord(store);
   else
     store.PositionAtRow(fromRow, &from);
   for (CellBlock* block = from.block; block; block = block->next) {

@@ -59,8 +59,8 @@ uint64_t PlaceOf(uint32_t row, uint32_t column) { return uint64_t(row) << 32 | c
 class TextLossFinder {
  public:
   TextLossFinder(const CWorkBook& book, const CWorkSheet& sheet, const TextFileOptions& options)
-      : book_(book), sheet_(sheet), options_(options), writer_(book, sheet, options, Gather, this) {
-    original_.block = sheet.cells.FirstBlock();
+      : book_(book), sheet_(sheet), options_(options), writer_(book, sheet, options, Gather, this),
+        original_(CursorAtFirstRecord(sheet.cells)) {
     NextOriginal();
   }
 
