@@ -282,4 +282,19 @@ TEST_F(PathsAgree, AHugeValueBesideAnOldErrorClosesNoCycle) {
   EXPECT_EQ(Shown("C5"), "#NUM!");
 }
 
+// SUMPRODUCT over ranges a row apart reads B2 in two positions: the plain
+// walk stops at the product that overflows there, before the cell that
+// reads the total, and the first pass finds no cycle either.
+TEST_F(PathsAgree, ProductsOfRowsAPartThatOverflowCloseNoCycle) {
+  Type("B1", "=D1");
+  Type("B2", "=D1*1E200");
+  Type("B3", "=D1*1E200");
+  Type("B4", "=IF(D1>0,A1,0)");
+  Type("A1", "=SUMPRODUCT(B1:B3,B2:B4)");
+  Type("D1", "2");
+  ExpectEveryPathAgrees();
+  EXPECT_EQ(Shown("A1"), "#NUM!");
+  EXPECT_EQ(Shown("B4"), "#NUM!");
+}
+
 }  // namespace
