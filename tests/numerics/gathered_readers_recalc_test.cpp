@@ -757,6 +757,39 @@ TEST_F(TypedReaderTwins, ASeriesStopsWhereItsSumStopsBeingANumber) {
   }
 }
 
+// SUMPRODUCT of three ranges whose first factor not yet calculated was
+// listed just before the walk (read by the formula outside it): that
+// position's product is no term of the walk's budget, so once a factor of it
+// changes, nothing the walk listed after it is taken. Here the product
+// overflows, the walk stops there, and the cell after it, which reads the
+// total, is calculated in its turn, not for the total (no cycle).
+TEST_F(TypedReaderTwins, AFactorReadBeforeTheWalkLeavesItsProductOutOfTheBudget) {
+  TypeAll({{0, 0, "=R2C2*0+SUMPRODUCT(R2C2:R3C2,R2C3:R3C3,R2C4:R3C4)"},
+           {1, 1, "=1E300+R1C10*0"},
+           {2, 1, "=IF(R1C10>0,1E5,1)"},
+           {3, 1, "=IF(R1C10>0,1E5,1)"},
+           {1, 2, "=IF(R1C10>0,R1C1,0)"},
+           {2, 2, "1"},
+           {3, 2, "1"},
+           {9, 0, "1"}});
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(ErrorAt(0, 0), kErrorNum);
+  EXPECT_EQ(ErrorAt(1, 2), kErrorNum);
+}
+
+// The same with two ranges, read pair by pair.
+TEST_F(TypedReaderTwins, AFactorReadBeforeTheWalkLeavesItsPairOutOfTheBudget) {
+  TypeAll({{0, 0, "=R2C2*0+SUMPRODUCT(R2C2:R3C2,R2C3:R3C3)"},
+           {1, 1, "=1E300+R1C10*0"},
+           {2, 1, "=IF(R1C10>0,1E10,1)"},
+           {1, 2, "=IF(R1C10>0,R1C1,0)"},
+           {2, 2, "1"},
+           {9, 0, "1"}});
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(ErrorAt(0, 0), kErrorNum);
+  EXPECT_EQ(ErrorAt(1, 2), kErrorNum);
+}
+
 // Holidays are read on past dates: a holiday calculated to a text that is
 // no date ends the walk there.
 TEST_F(TypedReaderTwins, HolidaysStopAtAValueThatIsNoDate) {
