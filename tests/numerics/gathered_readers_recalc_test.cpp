@@ -544,6 +544,12 @@ struct Typed {
   const char* text;
 };
 
+// Cells typed one by one into a fresh book, named for the trace.
+struct Layout {
+  const char* what;
+  std::initializer_list<Typed> cells;
+};
+
 class TypedReaderTwins : public ReaderTwins {
  protected:
   // Each cell typed into both twins, a pass after each, both compared, and
@@ -557,6 +563,17 @@ class TypedReaderTwins : public ReaderTwins {
     }
     RecalculateTwins();
     ExpectSameBooks("a second pass");
+  }
+  // Each layout typed into a fresh book: both twins alike after every cell,
+  // and the total in A1 ends as #NUM!.
+  void TypeEachEndingInNum(std::initializer_list<Layout> layouts) {
+    for (const Layout& layout : layouts) {
+      SCOPED_TRACE(layout.what);
+      Clear();
+      TypeAll(layout.cells);
+      if (HasFatalFailure()) return;
+      EXPECT_EQ(ErrorAt(0, 0), kErrorNum);
+    }
   }
 };
 
@@ -685,11 +702,7 @@ TEST_F(TypedReaderTwins, ProbabilitiesStopWhereTheirSumOrTheirPairsFail) {
 // there, and so does one after a typed term the sum takes only as it was,
 // or after a gap that leaves the terms' powers to the count of cells.
 TEST_F(TypedReaderTwins, ASeriesStopsWhereItsSumStopsBeingANumber) {
-  struct Layout {
-    const char* what;
-    std::initializer_list<Typed> cells;
-  };
-  const Layout layouts[] = {
+  TypeEachEndingInNum({
       {"a term below the normal numbers",
        {{0, 0, "=SERIESSUM(1E-200,1,1,R2C2:R3C2)"}, {1, 2, "=R1C1+1"}, {1, 1, "=1"}, {1, 1, "=1E-110"}}},
       {"a typed term below the normal numbers after a term that became 0",
@@ -747,47 +760,34 @@ TEST_F(TypedReaderTwins, ASeriesStopsWhereItsSumStopsBeingANumber) {
         {1, 5, "=R1C1+1"},
         {1, 4, "=IF(R1C4>0,POWER(2,-970),0)"},
         {3, 0, "1"}}},
-  };
-  for (const Layout& layout : layouts) {
-    SCOPED_TRACE(layout.what);
-    Clear();
-    TypeAll(layout.cells);
-    if (HasFatalFailure()) return;
-    EXPECT_EQ(ErrorAt(0, 0), kErrorNum);
-  }
+  });
 }
 
-// SUMPRODUCT of three ranges whose first factor not yet calculated was
-// listed just before the walk (read by the formula outside it): that
-// position's product is no term of the walk's budget, so once a factor of it
-// changes, nothing the walk listed after it is taken. Here the product
-// overflows, the walk stops there, and the cell after it, which reads the
-// total, is calculated in its turn, not for the total (no cycle).
+// SUMPRODUCT whose first factor not yet calculated was listed just before
+// the walk (read by the formula outside it): that position's product is no
+// term of the walk's budget, so once a factor of it changes, nothing the
+// walk listed after it is taken. Here the product overflows, the walk stops
+// there, and the cell after it, which reads the total, is calculated in its
+// turn, not for the total (no cycle); of three ranges and of two.
 TEST_F(TypedReaderTwins, AFactorReadBeforeTheWalkLeavesItsProductOutOfTheBudget) {
-  TypeAll({{0, 0, "=R2C2*0+SUMPRODUCT(R2C2:R3C2,R2C3:R3C3,R2C4:R3C4)"},
-           {1, 1, "=1E300+R1C10*0"},
-           {2, 1, "=IF(R1C10>0,1E5,1)"},
-           {3, 1, "=IF(R1C10>0,1E5,1)"},
-           {1, 2, "=IF(R1C10>0,R1C1,0)"},
-           {2, 2, "1"},
-           {3, 2, "1"},
-           {9, 0, "1"}});
-  if (HasFatalFailure()) return;
-  EXPECT_EQ(ErrorAt(0, 0), kErrorNum);
-  EXPECT_EQ(ErrorAt(1, 2), kErrorNum);
-}
-
-// The same with two ranges, read pair by pair.
-TEST_F(TypedReaderTwins, AFactorReadBeforeTheWalkLeavesItsPairOutOfTheBudget) {
-  TypeAll({{0, 0, "=R2C2*0+SUMPRODUCT(R2C2:R3C2,R2C3:R3C3)"},
-           {1, 1, "=1E300+R1C10*0"},
-           {2, 1, "=IF(R1C10>0,1E10,1)"},
-           {1, 2, "=IF(R1C10>0,R1C1,0)"},
-           {2, 2, "1"},
-           {9, 0, "1"}});
-  if (HasFatalFailure()) return;
-  EXPECT_EQ(ErrorAt(0, 0), kErrorNum);
-  EXPECT_EQ(ErrorAt(1, 2), kErrorNum);
+  TypeEachEndingInNum({
+      {"three ranges",
+       {{0, 0, "=R2C2*0+SUMPRODUCT(R2C2:R3C2,R2C3:R3C3,R2C4:R3C4)"},
+        {1, 1, "=1E300+R1C10*0"},
+        {2, 1, "=IF(R1C10>0,1E5,1)"},
+        {3, 1, "=IF(R1C10>0,1E5,1)"},
+        {1, 2, "=IF(R1C10>0,R1C1,0)"},
+        {2, 2, "1"},
+        {3, 2, "1"},
+        {9, 0, "1"}}},
+      {"two ranges",
+       {{0, 0, "=R2C2*0+SUMPRODUCT(R2C2:R3C2,R2C3:R3C3)"},
+        {1, 1, "=1E300+R1C10*0"},
+        {2, 1, "=IF(R1C10>0,1E10,1)"},
+        {1, 2, "=IF(R1C10>0,R1C1,0)"},
+        {2, 2, "1"},
+        {9, 0, "1"}}},
+  });
 }
 
 // Holidays are read on past dates: a holiday calculated to a text that is
