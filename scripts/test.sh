@@ -87,10 +87,15 @@ for preset in "${presets[@]}"; do
     trap "bash scripts/wine-prefix.sh build/$preset/wineprefix stop" EXIT
     WINEARCH=$preset bash scripts/wine-prefix.sh "build/$preset/wineprefix"
     phase_done "$preset Wine prefix"
+    rm -f "build/$preset/wineprefix/runs-again.log"
   fi
   tests_status=0
   ctest --preset "$preset" -j "$jobs" || tests_status=$?
   phase_done "$preset tests"
+  if [ -s "build/$preset/wineprefix/runs-again.log" ]; then
+    echo "Programs run once more after an end no program of ours makes (scripts/wine-run):"
+    cat "build/$preset/wineprefix/runs-again.log"
+  fi
   if [ -n "$program_build" ]; then
     if wait "$program_build"; then
       grep -A4 "warning:" build/win32-program.log || true
