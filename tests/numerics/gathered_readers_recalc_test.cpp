@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/base/error_code.h"
@@ -565,14 +566,17 @@ class TypedReaderTwins : public ReaderTwins {
     ExpectSameBooks("a second pass");
   }
   // Each layout typed into a fresh book: both twins alike after every cell,
-  // and the total in A1 ends as #NUM!.
-  void TypeEachEndingInNum(std::initializer_list<Layout> layouts) {
+  // and the total in A1 ends as #NUM!, as does the cell at (column, row)
+  // alsoNum where one is given.
+  void TypeEachEndingInNum(std::initializer_list<Layout> layouts,
+                           std::pair<uint16_t, uint32_t> alsoNum = {0, 0}) {
     for (const Layout& layout : layouts) {
       SCOPED_TRACE(layout.what);
       Clear();
       TypeAll(layout.cells);
       if (HasFatalFailure()) return;
       EXPECT_EQ(ErrorAt(0, 0), kErrorNum);
+      EXPECT_EQ(ErrorAt(alsoNum.first, alsoNum.second), kErrorNum);
     }
   }
 };
@@ -787,7 +791,7 @@ TEST_F(TypedReaderTwins, AFactorReadBeforeTheWalkLeavesItsProductOutOfTheBudget)
         {1, 2, "=IF(R1C10>0,R1C1,0)"},
         {2, 2, "1"},
         {9, 0, "1"}}},
-  });
+  }, {1, 2});
 }
 
 // Holidays are read on past dates: a holiday calculated to a text that is
