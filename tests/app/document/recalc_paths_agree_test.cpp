@@ -297,4 +297,21 @@ TEST_F(PathsAgree, ProductsOfRowsAPartThatOverflowCloseNoCycle) {
   EXPECT_EQ(Shown("B4"), "#NUM!");
 }
 
+// The formula reads B2 just before SUMPRODUCT's walk does: the product of
+// B2's row is no term the walk can judge, and once it overflows the walk
+// stops there, before B3, which reads the total; no path finds a cycle.
+TEST_F(PathsAgree, AFactorReadBeforeTheWalkOverflowsAndClosesNoCycle) {
+  Type("A1", "=B2*0+SUMPRODUCT(B2:B3,C2:C3,D2:D3)");
+  Type("B2", "=1E300+J1*0");
+  Type("C2", "=IF(J1>0,1E5,1)");
+  Type("D2", "=IF(J1>0,1E5,1)");
+  Type("B3", "=IF(J1>0,A1,0)");
+  Type("C3", "1");
+  Type("D3", "1");
+  Type("J1", "1");
+  ExpectEveryPathAgrees();
+  EXPECT_EQ(Shown("A1"), "#NUM!");
+  EXPECT_EQ(Shown("B3"), "#NUM!");
+}
+
 }  // namespace
