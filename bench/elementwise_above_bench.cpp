@@ -12,8 +12,8 @@
 // are missing opens. Counters, processor time of this thread in
 // milliseconds: first_ms (the first pass), f9_ms (a pass with nothing
 // changed), rate_ms (X1 typed anew, then a pass: every formula's value
-// changes), and wrong (1 when the total above differs from the same total
-// below after any of them).
+// changes), and wrong (1 when a total is not a number or the total above
+// differs from the same total below after any of them).
 // TALVERO_RECALC_GATHER=0 switches the gathering of uncalculated cells off.
 
 #include <benchmark/benchmark.h>

@@ -13,8 +13,8 @@
 // are missing opens. Counters, processor time of this thread in
 // milliseconds: first_ms (the first pass), f9_ms (a pass with nothing
 // changed), rate_ms (X1 typed anew, then a pass: every formula reading it
-// changes), and wrong (1 when the total above differs from the same total
-// below after any of them).
+// changes), and wrong (1 when a total is not a number or the total above
+// differs from the same total below after any of them).
 // TALVERO_RECALC_GATHER=0 switches the gathering of uncalculated cells off.
 
 #include <benchmark/benchmark.h>
@@ -61,21 +61,31 @@ const char* const kSumOfWideTranspose = "=SUM(TRANSPOSE(B1:F{n}))";
 const char* const kInverse = "=SUM(MINVERSE(MMULT(TRANSPOSE(B1:C{n}),B1:C{n})))";
 const char* const kDeterminant = "=MDETERM(MMULT(TRANSPOSE(B1:C{n}),B1:C{n}))";
 const char* const kMatrixTranspose = "=SUM(MMULT(MTXT(B1:C{n}),B1:C{n}))";
-const char* const kLinest = "=SUM(LINEST(C1:C{n},B1:B{n}))";
-const char* const kTrend = "=SUM(TREND(C1:C{n},B1:B{n}))";
+// LINEST's const and TREND's new x and const are optional positions that
+// must stand, empty.
+const char* const kLinest = "=SUM(LINEST(C1:C{n},B1:B{n},))";
+const char* const kTrend = "=SUM(TREND(C1:C{n},B1:B{n},,))";
 const char* const kFrequency = "=SUM(FREQUENCY(C1:C{n},D1:D{n}))";
 const char* const kPresentValue = "=SUMPRODUCT(B1:B{n},Q1:Q{n},T1:T{n})";
 const char* const kTinyProducts = "=SUMPRODUCT(B1:B{n},Q1:Q{n},P1:P{n})";
-const char* const kFourFactors = "=SUMPRODUCT(B1:B{n},Q1:Q{n},T1:T{n},P1:P{n})";
+// Four factors, one of them beyond the bounds at once; each product stays
+// within the range of a number (amounts by survival rates by discounts by
+// 1E-150 columns fall below it after some 19,000 periods: #NUM!).
+const char* const kFourFactors = "=SUMPRODUCT(B1:B{n},Q1:Q{n},F1:F{n},P1:P{n})";
 // A factor typed in beside two formula columns; a column read twice.
 const char* const kTypedFactor = "=SUMPRODUCT(A1:A{n},Q1:Q{n},T1:T{n})";
 const char* const kSquares = "=SUMPRODUCT(B1:B{n},B1:B{n},T1:T{n})";
 
+// Whether the total reads a column: each of its ranges "X1:Y<rows>" names
+// the columns from X to Y, the last one followed by the last row, not by 1.
 bool Reads(const std::string& total, char letter) {
-  for (size_t i = 0; i + 1 < total.size(); ++i)
-    if (total[i] == letter && total[i + 1] == '1') return true;
-  // A rectangle B1:F names the columns between its corners too.
-  return total.find("B1:F") != std::string::npos && letter >= 'B' && letter <= 'F';
+  const auto column = [](char c) { return c >= 'A' && c <= 'Z'; };
+  for (size_t i = 0; i + 3 < total.size(); ++i) {
+    if (!column(total[i]) || total[i + 1] != '1' || total[i + 2] != ':' || !column(total[i + 3])) continue;
+    if (i > 0 && (column(total[i - 1]) || total[i - 1] == '$')) continue;
+    if (total[i] <= letter && letter <= total[i + 3]) return true;
+  }
+  return false;
 }
 
 // The inputs, the formula columns the total reads and the total, typed;

@@ -14,8 +14,9 @@
 // are missing or stale opens. Counters, processor time of this thread in
 // milliseconds: first_ms (the first pass), f9_ms (a pass with nothing
 // changed), input_ms (A5 typed anew, then a pass), rate_ms (X1 typed anew,
-// then a pass: every formula's value changes), and wrong (1 when the total
-// above differs from the same total below after any of them).
+// then a pass: every formula's value changes), and wrong (1 when a total
+// is not a number or the total above differs from the same total below
+// after any of them).
 // The *WrongValues layouts give every formula cell a stored value that is
 // not its result first, as a file written by another program opens.
 // TALVERO_RECALC_GATHER=0 switches the gathering of uncalculated cells off.
@@ -135,9 +136,9 @@ bool StoreWrongValues(CWorkBook& book, uint32_t rows) {
   return true;
 }
 
-bool SameTotals(CWorkBook& a, bool aboveA, CWorkBook& b, bool aboveB, uint32_t rows) {
-  return SameTotalCells(a.activeWorksheet->cells.GetCell(TotalRow(aboveA, rows), kTotalColumn),
-                        b.activeWorksheet->cells.GetCell(TotalRow(aboveB, rows), kTotalColumn));
+std::string TotalsDifferIn(CWorkBook& a, bool aboveA, CWorkBook& b, bool aboveB, uint32_t rows) {
+  return TotalsDiffer(a.activeWorksheet->cells.GetCell(TotalRow(aboveA, rows), kTotalColumn),
+                      b.activeWorksheet->cells.GetCell(TotalRow(aboveB, rows), kTotalColumn));
 }
 
 void ReaderLayout(benchmark::State& state, const char* total, bool above, bool wrongValues = false) {
@@ -152,17 +153,16 @@ void ReaderLayout(benchmark::State& state, const char* total, bool above, bool w
       state.SkipWithError("typing failed");
       return;
     }
-    bool wrong = false;
+    std::string wrong;
     state.counters["first_ms"] = TimedPass(*book, *reference, nullptr, 0, 0, &wrong);
-    wrong = wrong || !SameTotals(*book, above, *reference, false, rows);
+    KeepFirst(&wrong, TotalsDifferIn(*book, above, *reference, false, rows));
     state.counters["f9_ms"] = TimedPass(*book, *reference, nullptr, 0, 0, &wrong);
-    wrong = wrong || !SameTotals(*book, above, *reference, false, rows);
+    KeepFirst(&wrong, TotalsDifferIn(*book, above, *reference, false, rows));
     state.counters["input_ms"] = TimedPass(*book, *reference, "7", 4, 0, &wrong);
-    wrong = wrong || !SameTotals(*book, above, *reference, false, rows);
+    KeepFirst(&wrong, TotalsDifferIn(*book, above, *reference, false, rows));
     state.counters["rate_ms"] = TimedPass(*book, *reference, "3", 0, kRateColumn, &wrong);
-    wrong = wrong || !SameTotals(*book, above, *reference, false, rows);
-    state.counters["wrong"] = wrong;
-    if (wrong) state.SkipWithError("the total above differs from the same total below");
+    KeepFirst(&wrong, TotalsDifferIn(*book, above, *reference, false, rows));
+    ReportTotals(state, wrong);
   }
 }
 

@@ -3,7 +3,8 @@
 
 // The passes of the benchmarks that time a total above its inputs against
 // the same total below them: each pass timed after the same edit in both
-// workbooks, and the totals compared bit for bit.
+// workbooks, and the totals, each required to be a number, compared bit
+// for bit.
 
 #include <benchmark/benchmark.h>
 
@@ -15,25 +16,53 @@
 #include "bench/cpu_seconds.h"
 #include "bench/timed_book.h"
 #include "bench/typed_cell.h"
+#include "core/base/error_code.h"
 #include "core/workbook/workbook.h"
 #include "core/workbook/worksheet.h"
 
-// Whether two total cells hold the same value, bit for bit.
-inline bool SameTotalCells(const CellRecord* x, const CellRecord* y) {
-  if (!x || !y || x->Type() != y->Type() || x->HasCachedText() != y->HasCachedText()) return false;
-  const double numbers[2] = {x->CachedNumber(), y->CachedNumber()};
-  return std::memcmp(&numbers[0], &numbers[1], sizeof(double)) == 0;
+// What a total cell holds when it holds no number: the text of its error,
+// "a text" or "no formula"; null for a number.
+inline const char* NotANumber(const CellRecord* cell) {
+  if (!cell || !cell->IsFormula()) return "no formula";
+  if (cell->ErrorCode()) return ErrorName(cell->ErrorCode());
+  if (cell->HasCachedText() || !(cell->ResultFlags() & kResultCachedNumber)) return "a text";
+  return nullptr;
+}
+
+// Why a total and its twin below are not the same number, bit for bit;
+// empty when they are. A total that is no number times no real work and
+// proves nothing beside its twin, the same error least of all.
+inline std::string TotalsDiffer(const CellRecord* total, const CellRecord* twin) {
+  if (const char* held = NotANumber(total)) return std::string("the total is ") + held + ", not a number";
+  if (const char* held = NotANumber(twin)) return std::string("the same total below is ") + held + ", not a number";
+  const double numbers[2] = {total->CachedNumber(), twin->CachedNumber()};
+  if (std::memcmp(&numbers[0], &numbers[1], sizeof(double)) != 0) return "the total differs from the same total below";
+  return "";
+}
+
+// Keeps the first reason a check gave (empty: none).
+inline void KeepFirst(std::string* wrong, const std::string& reason) {
+  if (wrong->empty()) *wrong = reason;
+}
+
+// Ends a run whose totals failed a check loudly: counter wrong is 1 and the
+// benchmark stops with the reason.
+inline void ReportTotals(benchmark::State& state, const std::string& wrong) {
+  state.counters["wrong"] = !wrong.empty();
+  if (!wrong.empty()) state.SkipWithError(wrong.c_str());
 }
 
 // The pass after typed is typed at (row, column), or after nothing, timed
-// in milliseconds; the reference given the same edit and pass.
+// in milliseconds; the reference given the same edit and pass. A failed
+// edit is kept in wrong.
 inline double TimedPass(CWorkBook& book, CWorkBook& reference, const char* typed, uint32_t row, uint16_t column,
-                        bool* wrong) {
+                        std::string* wrong) {
   const double start = CpuSeconds();
-  if (typed) *wrong = !TypeCell(book, *book.activeWorksheet, typed, row, column) || *wrong;
+  if (typed && !TypeCell(book, *book.activeWorksheet, typed, row, column)) KeepFirst(wrong, "typing failed");
   book.Recalculate(nullptr);
   const double seconds = CpuSeconds() - start;
-  if (typed) *wrong = !TypeCell(reference, *reference.activeWorksheet, typed, row, column) || *wrong;
+  if (typed && !TypeCell(reference, *reference.activeWorksheet, typed, row, column))
+    KeepFirst(wrong, "typing failed");
   reference.Recalculate(nullptr);
   return seconds * 1e3;
 }
@@ -69,15 +98,15 @@ using BuildLayout = bool (*)(CWorkBook& book, const char* total, bool above, uin
 // A layout of state.range(0) rows timed against the same total below its
 // inputs, where nothing waits and which tells the value: counters first_ms
 // (the first pass), f9_ms (a pass with nothing changed), rate_ms (the rate
-// at (0, rateColumn) typed anew, then a pass) and wrong (1 when the totals
-// differ after any of them).
+// at (0, rateColumn) typed anew, then a pass) and wrong (1 when a total is
+// not a number or the totals differ after any of them).
 inline void TimeLayoutAgainstBelow(benchmark::State& state, const char* total, bool above, BuildLayout build,
                                    uint16_t totalColumn, uint16_t rateColumn) {
   const uint32_t rows = uint32_t(state.range(0));
   StartAsTheProgram();
-  const auto same = [&](CWorkBook& book, CWorkBook& below) {
-    return SameTotalCells(book.activeWorksheet->cells.GetCell(TotalRow(above, rows), totalColumn),
-                          below.activeWorksheet->cells.GetCell(rows, totalColumn));
+  const auto check = [&](CWorkBook& book, CWorkBook& below, std::string* wrong) {
+    KeepFirst(wrong, TotalsDiffer(book.activeWorksheet->cells.GetCell(TotalRow(above, rows), totalColumn),
+                                  below.activeWorksheet->cells.GetCell(rows, totalColumn)));
   };
   for (auto _ : state) {
     auto book = NewTimedBook();
@@ -86,15 +115,14 @@ inline void TimeLayoutAgainstBelow(benchmark::State& state, const char* total, b
       state.SkipWithError("typing failed");
       return;
     }
-    bool wrong = false;
+    std::string wrong;
     state.counters["first_ms"] = TimedPass(*book, *reference, nullptr, 0, 0, &wrong);
-    wrong = wrong || !same(*book, *reference);
+    check(*book, *reference, &wrong);
     state.counters["f9_ms"] = TimedPass(*book, *reference, nullptr, 0, 0, &wrong);
-    wrong = wrong || !same(*book, *reference);
+    check(*book, *reference, &wrong);
     state.counters["rate_ms"] = TimedPass(*book, *reference, "3", 0, rateColumn, &wrong);
-    wrong = wrong || !same(*book, *reference);
-    state.counters["wrong"] = wrong;
-    if (wrong) state.SkipWithError("the total above differs from the same total below");
+    check(*book, *reference, &wrong);
+    ReportTotals(state, wrong);
   }
 }
 

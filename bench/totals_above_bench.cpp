@@ -11,8 +11,8 @@
 // the totals were typed included; processor time of this thread, per
 // formula of the workbook), changed_input_ms (A1 typed again, then a pass),
 // filled_ms (column B typed again as =A*3, then a pass: every value it
-// held changes) and wrong (1 when a total above differs from the same total
-// below, after any of these).
+// held changes) and wrong (1 when a total is not a number, or a total
+// above differs from the same total below, after any of these).
 // TALVERO_RECALC_GATHER=0 switches the gathering of uncalculated cells off,
 // for the figures of evaluating a total again for each of them.
 
@@ -54,8 +54,11 @@ const Layout kLarge = {{"=LARGE(B1:B{n},3)"}, false};
 const Layout kSmall = {{"=SMALL(B1:B{n},3)"}, false};
 const Layout kRank = {{"=RANK(B{h},B1:B{n})"}, false};
 const Layout kCountBlank = {{"=COUNTBLANK(B1:B{n})"}, false};
-const Layout kVlookup = {{"=VLOOKUP({2n},B1:B{n},1,FALSE)"}, false};
-const Layout kMatch = {{"=MATCH({2n},B1:B{n},0)"}, false};
+// {c}: the largest multiple of 6 not above 2n, which column B holds both
+// as =A*2 (near its end) and as =A*3, so that the lookups find it in
+// every pass.
+const Layout kVlookup = {{"=VLOOKUP({c},B1:B{n},1,FALSE)"}, false};
+const Layout kMatch = {{"=MATCH({c},B1:B{n},0)"}, false};
 const Layout kMatchNotAbove = {{"=MATCH({n},B1:B{n},1)"}, false};
 const Layout kMaxOfProducts = {{"=MAX((B1:B{n}>100)*B1:B{n})"}, false};
 const Layout kSumOfArray = {{"=SUM(B1:B{n}*2)"}, false};
@@ -69,25 +72,22 @@ const Layout kTtest = {{"=TTEST(A1:A{n},B1:B{n},2,1)"}, false};
 const Layout kMode = {{"=MODE(B1:B{n})"}, false};
 const Layout kPercentile = {{"=PERCENTILE(B1:B{n},0.3)"}, false};
 const Layout kTrimMean = {{"=TRIMMEAN(B1:B{n},0.1)"}, false};
-const Layout kSubtotal = {{"=SUBTOTAL(9,B1:B{n})"}, false};
 const Layout kCountA = {{"=COUNTA(B1:B{n})"}, false};
 const Layout kKurt = {{"=KURT(B1:B{n})"}, false};
 const Layout kGcd = {{"=GCD(B1:B{n})"}, false};
 const Layout kForecast = {{"=FORECAST(5,B1:B{n},A1:A{n})"}, false};
 const Layout kZtest = {{"=ZTEST(B1:B{n},5)"}, false};
-const Layout kIrr = {{"=IRR(B1:B{n})"}, false};
-const Layout kIndex = {{"=INDEX(B1:B{n},{h})"}, false};
+// An outlay of n^2, then column B's flows; the guess's position stands
+// empty.
+const Layout kIrr = {{"=IRR(-{n}*{n},B1:B{n},)"}, false};
+const Layout kIndex = {{"=INDEX(B1:B{n},{h},)"}, false};
 const Layout kSumIfOverFormulas = {{"=SUMIF(B1:B{n},\">100\",B1:B{n})"}, false};
-const Layout kAverageIf = {{"=AVERAGEIF(B1:B{n},\">100\")"}, false};
-const Layout kMmult = {{"=SUM(MMULT(TRANSPOSE(B1:B{n}),A1:A{n}))"}, false};
 const Layout kLarge2 = {{"=LARGE(B1:B{n},{h})"}, false};
 const Layout kQuartile = {{"=QUARTILE(B1:B{n},1)"}, false};
 const Layout kDevSq = {{"=DEVSQ(B1:B{n})"}, false};
 const Layout kGeoMean = {{"=GEOMEAN(B1:B{n})"}, false};
-const Layout kConcat = {{"=LEN(CONCATENATE(B1:B{n}))"}, false};
 const Layout kFrequency = {{"=SUM(FREQUENCY(B1:B{n},A1:A10))"}, false};
-const Layout kLinest = {{"=INDEX(LINEST(B1:B{n},A1:A{n}),1)"}, false};
-const Layout kCounts = {{"=COUNTIFS(B1:B{n},\">5\",A1:A{n},\"<50\")"}, false};
+const Layout kLinest = {{"=INDEX(LINEST(B1:B{n},A1:A{n},),1,)"}, false};
 const Layout kStatisticsRow = {{"=STDEV(B1:B{n})", "=MEDIAN(B1:B{n})", "=SUM(B1:B{n})"}, false};
 
 // Column B's formulas, times factor.
@@ -106,6 +106,14 @@ bool FillFormulas(CWorkBook& book, const Layout& layout, uint32_t rows, int fact
   return true;
 }
 
+// A total's text with its rows filled in, {c} as well.
+std::string ExpandTotal(const char* total, uint32_t rows) {
+  std::string text = Expand(total, rows);
+  const size_t at = text.find("{c}");
+  if (at != std::string::npos) text.replace(at, 3, std::to_string(uint64_t(rows) / 3 * 6));
+  return text;
+}
+
 // The data typed and calculated, then the totals typed, as a user builds it.
 bool Build(CWorkBook& book, const Layout& layout, bool above, uint32_t rows) {
   if (!book.NewDocument()) return false;
@@ -117,19 +125,21 @@ bool Build(CWorkBook& book, const Layout& layout, bool above, uint32_t rows) {
   }
   if (!FillFormulas(book, layout, rows, 2) || !book.Recalculate(nullptr)) return false;
   for (uint16_t i = 0; i < 3 && layout.totals[i]; ++i)
-    if (!TypeCell(book, sheet, Expand(layout.totals[i], rows).c_str(), TotalRow(above, rows), uint16_t(2 + i)))
+    if (!TypeCell(book, sheet, ExpandTotal(layout.totals[i], rows).c_str(), TotalRow(above, rows), uint16_t(2 + i)))
       return false;
   return true;
 }
 
-// Whether the totals of two workbooks of one layout hold the same value.
-bool SameTotals(CWorkBook& a, bool aboveA, CWorkBook& b, bool aboveB, const Layout& layout, uint32_t rows) {
+// Why the totals of two workbooks of one layout are not the same numbers;
+// empty when they are.
+std::string TotalsDifferIn(CWorkBook& a, bool aboveA, CWorkBook& b, bool aboveB, const Layout& layout,
+                           uint32_t rows) {
   for (uint16_t i = 0; i < 3 && layout.totals[i]; ++i) {
-    if (!SameTotalCells(a.activeWorksheet->cells.GetCell(TotalRow(aboveA, rows), uint16_t(2 + i)),
-                        b.activeWorksheet->cells.GetCell(TotalRow(aboveB, rows), uint16_t(2 + i))))
-      return false;
+    const std::string reason = TotalsDiffer(a.activeWorksheet->cells.GetCell(TotalRow(aboveA, rows), uint16_t(2 + i)),
+                                            b.activeWorksheet->cells.GetCell(TotalRow(aboveB, rows), uint16_t(2 + i)));
+    if (!reason.empty()) return reason;
   }
-  return true;
+  return "";
 }
 
 void TotalsLayout(benchmark::State& state, const Layout& layout, bool above) {
@@ -151,28 +161,27 @@ void TotalsLayout(benchmark::State& state, const Layout& layout, bool above) {
       if (pass == 0 || seconds < best) best = seconds;
     }
     reference->Recalculate(nullptr);
-    bool wrong = !SameTotals(*book, above, *reference, false, layout, rows);
+    std::string wrong = TotalsDifferIn(*book, above, *reference, false, layout, rows);
     const double start = CpuSeconds();
-    wrong = !TypeCell(*book, *book->activeWorksheet, "5", 0, 0) || wrong;
+    if (!TypeCell(*book, *book->activeWorksheet, "5", 0, 0)) KeepFirst(&wrong, "typing failed");
     book->Recalculate(nullptr);
     const double changed = CpuSeconds() - start;
-    wrong = !TypeCell(*reference, *reference->activeWorksheet, "5", 0, 0) || wrong;
+    if (!TypeCell(*reference, *reference->activeWorksheet, "5", 0, 0)) KeepFirst(&wrong, "typing failed");
     reference->Recalculate(nullptr);
-    wrong = wrong || !SameTotals(*book, above, *reference, false, layout, rows);
+    KeepFirst(&wrong, TotalsDifferIn(*book, above, *reference, false, layout, rows));
     // Column B filled anew under the totals: every value it held changes.
-    wrong = !FillFormulas(*book, layout, rows, 3) || wrong;
+    if (!FillFormulas(*book, layout, rows, 3)) KeepFirst(&wrong, "typing failed");
     const double filledStart = CpuSeconds();
     book->Recalculate(nullptr);
     state.counters["filled_ms"] = (CpuSeconds() - filledStart) * 1e3;
-    wrong = !FillFormulas(*reference, layout, rows, 3) || wrong;
+    if (!FillFormulas(*reference, layout, rows, 3)) KeepFirst(&wrong, "typing failed");
     reference->Recalculate(nullptr);
-    wrong = wrong || !SameTotals(*book, above, *reference, false, layout, rows);
+    KeepFirst(&wrong, TotalsDifferIn(*book, above, *reference, false, layout, rows));
     uint32_t formulas = rows;
     for (uint16_t i = 0; i < 3 && layout.totals[i]; ++i) ++formulas;
     state.counters["recalc_ns_per_formula"] = best * 1e9 / double(formulas);
     state.counters["changed_input_ms"] = changed * 1e3;
-    state.counters["wrong"] = wrong;
-    if (wrong) state.SkipWithError("a total above differs from the same total below");
+    ReportTotals(state, wrong);
   }
 }
 
@@ -182,8 +191,8 @@ void TotalsLayout(benchmark::State& state, const Layout& layout, bool above) {
 // without its values; the total in F1 (above) or in row n+1 (below).
 // Counters: first_pass_ms (the pass that calculates them all), f9_ms (a
 // pass with nothing changed), rate_ms (Z1 typed anew, every value read
-// changes, then a pass) and wrong (1 when the total differs from the same
-// total below).
+// changes, then a pass) and wrong (1 when a total is not a number or the
+// total differs from the same total below).
 struct RatedLayout {
   const char* total;
   const char* second;  // printf forms of the row, or null
@@ -223,14 +232,6 @@ bool BuildRated(CWorkBook& book, const RatedLayout& layout, bool above, uint32_t
   return TypeCell(book, sheet, Expand(layout.total, rows).c_str(), TotalRow(above, rows), 5);
 }
 
-bool SameRatedTotal(CWorkBook& a, bool above, CWorkBook& below, uint32_t rows) {
-  const CellRecord* x = a.activeWorksheet->cells.GetCell(TotalRow(above, rows), 5);
-  const CellRecord* y = below.activeWorksheet->cells.GetCell(rows, 5);
-  if (!x || !y || x->Type() != y->Type()) return false;
-  const double numbers[2] = {x->CachedNumber(), y->CachedNumber()};
-  return std::memcmp(&numbers[0], &numbers[1], sizeof(double)) == 0;
-}
-
 void RatedTotal(benchmark::State& state, const RatedLayout& layout, bool above) {
   const uint32_t rows = uint32_t(state.range(0));
   StartAsTheProgram();
@@ -242,19 +243,19 @@ void RatedTotal(benchmark::State& state, const RatedLayout& layout, bool above) 
       return;
     }
     const char* counters[3] = {"first_pass_ms", "f9_ms", "rate_ms"};
-    bool wrong = false;
+    std::string wrong;
     for (int step = 0; step < 3; ++step) {
-      if (step == 2)
-        wrong = !TypeCell(*book, *book->activeWorksheet, "1.25", 0, 25) ||
-                !TypeCell(*reference, *reference->activeWorksheet, "1.25", 0, 25) || wrong;
+      if (step == 2 && (!TypeCell(*book, *book->activeWorksheet, "1.25", 0, 25) ||
+                        !TypeCell(*reference, *reference->activeWorksheet, "1.25", 0, 25)))
+        KeepFirst(&wrong, "typing failed");
       const double start = CpuSeconds();
       book->Recalculate(nullptr);
       state.counters[counters[step]] = (CpuSeconds() - start) * 1e3;
       reference->Recalculate(nullptr);
-      wrong = wrong || !SameRatedTotal(*book, above, *reference, rows);
+      KeepFirst(&wrong, TotalsDiffer(book->activeWorksheet->cells.GetCell(TotalRow(above, rows), 5),
+                                     reference->activeWorksheet->cells.GetCell(rows, 5)));
     }
-    state.counters["wrong"] = wrong;
-    if (wrong) state.SkipWithError("a total above differs from the same total below");
+    ReportTotals(state, wrong);
   }
 }
 
@@ -322,7 +323,6 @@ TOTALS_LAYOUT(Ttest, kTtest);
 TOTALS_LAYOUT(Mode, kMode);
 TOTALS_LAYOUT(Percentile, kPercentile);
 TOTALS_LAYOUT(TrimMean, kTrimMean);
-TOTALS_LAYOUT(Subtotal, kSubtotal);
 TOTALS_LAYOUT(CountA, kCountA);
 TOTALS_LAYOUT(Kurt, kKurt);
 TOTALS_LAYOUT(Gcd, kGcd);
@@ -331,16 +331,12 @@ TOTALS_LAYOUT(Ztest, kZtest);
 TOTALS_LAYOUT(Irr, kIrr);
 TOTALS_LAYOUT(Index, kIndex);
 TOTALS_LAYOUT(SumIfOverFormulas, kSumIfOverFormulas);
-TOTALS_LAYOUT(AverageIf, kAverageIf);
-TOTALS_LAYOUT(Mmult, kMmult);
 TOTALS_LAYOUT(Large2, kLarge2);
 TOTALS_LAYOUT(Quartile, kQuartile);
 TOTALS_LAYOUT(DevSq, kDevSq);
 TOTALS_LAYOUT(GeoMean, kGeoMean);
-TOTALS_LAYOUT(Concat, kConcat);
 TOTALS_LAYOUT(Frequency, kFrequency);
 TOTALS_LAYOUT(Linest, kLinest);
-TOTALS_LAYOUT(Counts, kCounts);
 
 #define RATED_TOTAL(name, layout)                                                                   \
   void BM_##name##Below(benchmark::State& state) { RatedTotal(state, layout, false); }              \

@@ -84,7 +84,8 @@ for preset in "${presets[@]}"; do
     program_build=$!
   fi
   if [ "$preset" = win32 ] || [ "$preset" = win64 ]; then
-    trap "bash scripts/wine-prefix.sh build/$preset/wineprefix stop" EXIT
+    # The prefix's own server is stopped, the 64-bit one for a 64-bit prefix.
+    trap "WINEARCH=$preset bash scripts/wine-prefix.sh build/$preset/wineprefix stop" EXIT
     WINEARCH=$preset bash scripts/wine-prefix.sh "build/$preset/wineprefix"
     phase_done "$preset Wine prefix"
     rm -f "build/$preset/wineprefix/runs-again.log"

@@ -65,12 +65,14 @@ class Merge {
     }
     if (!SameText(b.Folder, m.Folder, kFolderSize)) Take(t.Folder, m.Folder);
     // A window's placement is its rectangle, page and visibility together.
-    if (b.ComposerVisible != m.ComposerVisible || b.ComposerSplitter != m.ComposerSplitter ||
-        !SameRect(b.ComposerRect, m.ComposerRect)) {
+    // The composer's splitter is set inside the window and stands apart: a
+    // copy whose user moved only the splitter must not put back the
+    // rectangle it started with over the one another copy wrote.
+    if (b.ComposerVisible != m.ComposerVisible || !SameRect(b.ComposerRect, m.ComposerRect)) {
       t.ComposerVisible = m.ComposerVisible;
-      t.ComposerSplitter = m.ComposerSplitter;
       Take(t.ComposerRect, m.ComposerRect);
     }
+    Field(&COptions::ComposerSplitter);
     if (b.CellFormatVisible != m.CellFormatVisible || b.CellFormatPage != m.CellFormatPage ||
         !SameRect(b.CellFormatRect, m.CellFormatRect)) {
       t.CellFormatVisible = m.CellFormatVisible;

@@ -97,8 +97,8 @@ class SaveAsLossStories : public DocumentEditingTest {
     Type(name);
     Key(VK_RETURN);
   }
-  // The workbook, made with Ctrl+N, the tree and the keyboard:
-  // alpha holds 5, beta 6, gamma 7; gamma is active.
+  // A workbook of three worksheets, made with Ctrl+N, the tree and the
+  // keyboard: alpha holds 5, beta 6, gamma 7; gamma is active.
   CChildFrame* ThreeSheets() {
     Key('N', VK_CONTROL);
     CChildFrame* doc = frame.GetActiveChildFrame();
@@ -245,8 +245,8 @@ TEST_F(SaveAsLossStories, NumbersInTheFirstRowAreAskedAboutBeforeTheyBecomeField
   EXPECT_TRUE(FileExists(path));
 }
 
-// The workbook saved as a dBase III+ table on purpose: the real
-// question names the two worksheets that would go. Esc, and Enter on the
+// A workbook of three worksheets saved as a dBase III+ table on purpose:
+// the real question names the two worksheets that would go. Esc, and Enter on the
 // default button, keep the three sheets and write no file; OK saves the
 // active sheet and reads it back, as before.
 TEST_F(SaveAsLossStories, EscAndEnterOnTheQuestionKeepEverySheetAndWriteNothing) {

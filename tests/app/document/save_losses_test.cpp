@@ -84,7 +84,8 @@ class SaveLossesTest : public ::testing::Test {
   PortableTextMeasurer measurer;
 };
 
-// The workbook: three sheets, a folder, a formula and a chart box.
+// A workbook of three sheets, a folder, a formula and a chart box: each
+// file kind names what it cannot keep of them.
 TEST_F(SaveLossesTest, EachKindNamesWhatItCannotKeep) {
   Type(0, 0, "10");
   Type(1, 0, "=A1*2");
@@ -207,8 +208,10 @@ TEST_F(SaveLossesTest, AnEmptyNumberOrAValueReadBackOtherwiseAloneAsks) {
   EXPECT_TRUE(text.Any());
 }
 
-// The cases users met: what each file would not give back is named with
-// its first cell, and what it gives back is not.
+// An OEM table's missing characters, columns typed after a table was
+// opened, a text like a formula, page settings and what Excel 2003 XML
+// drops of characters and formats: what each file would not give back is
+// named with its first cell, and what it gives back is not.
 TEST_F(SaveLossesTest, NamesWhatUsersMetAndNothingElse) {
   // An OEM table: the euro sign and the S with caron have no OEM character.
   PutText(book, 0, 0, "NAME");

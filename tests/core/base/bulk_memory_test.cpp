@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -14,6 +16,7 @@
 
 #include "core/cells/cell_store.h"
 #include "core/cells/paged_array.h"
+#include "tests/core/allocation_limit.h"
 #include "tests/core/bulk_budget_limit.h"
 #include "test_random.h"
 #include "test_seed.h"
@@ -44,6 +47,27 @@ Bytes TextCell(uint32_t row, uint16_t column, size_t length) {
   if (expected != model.end())
     return ::testing::AssertionFailure() << "cells missing from row " << expected->first.first;
   return ::testing::AssertionSuccess();
+}
+
+// The default budget is 1.5 GiB of 8192-byte pages, and it is the budget
+// in effect wherever no test lowered it: what is charged and what is left
+// make it up, and a lowered budget goes back to it. First in this program,
+// before any test lowers the budget, so that it sees the budget the
+// process starts with.
+TEST(BulkMemory, TheDefaultBudgetIsAGibibyteAndAHalf) {
+  EXPECT_EQ(kBulkBudgetPages, 196608u);
+  EXPECT_EQ(uint64_t(kBulkBudgetPages) * kBulkPageBytes, uint64_t(3) << 29);
+  EXPECT_EQ(BulkPagesCharged() + BulkPagesLeft(), kBulkBudgetPages);
+  const uint32_t left = BulkPagesLeft();
+  EXPECT_FALSE(ChargeBulkPages(left + 1));
+  ASSERT_TRUE(ChargeBulkPages(left));
+  EXPECT_EQ(BulkPagesLeft(), 0u);
+  ReleaseBulkPages(left);
+  {
+    BulkBudgetLimit limit(5);
+    EXPECT_EQ(BulkPagesLeft(), 5u);
+  }
+  EXPECT_EQ(BulkPagesCharged() + BulkPagesLeft(), kBulkBudgetPages);
 }
 
 TEST(BulkMemory, ChargesOnlyWhatTheBudgetHasLeft) {
@@ -136,6 +160,102 @@ TEST(BulkMemory, AStoreAtTheBudgetRefusesWhatItCannotTakeAndKeepsItsCells) {
     ASSERT_TRUE(MatchesModel(store, model));
   }
   EXPECT_GT(refused, 100u);
+  EXPECT_EQ(BulkPagesCharged(), before);
+}
+
+// Blocks for records that do not fill the last one round up: an edit
+// checked against too few blocks runs out of memory half done.
+TEST(BulkMemory, BlocksForRecordsCountAPartlyFilledBlock) {
+  const uint32_t perBlock = kBlockPayload / 15;  // 545 number cells
+  const struct {
+    uint64_t count;
+    uint32_t size;
+    uint64_t blocks;
+  } cases[] = {
+      {0, 15, 0},
+      {1, 15, 1},
+      {perBlock, 15, 1},
+      {perBlock + 1, 15, 2},
+      {2 * uint64_t(perBlock) - 1, 15, 2},
+      {2 * uint64_t(perBlock) + 1, 15, 3},
+      // 8182 / 4091 is 2, 8182 / 4092 is 1: no record spans two blocks.
+      {3, 4091, 2},
+      {3, 4092, 3},
+      {1, kBlockPayload, 1},
+      {2, kBlockPayload, 2},
+      // A whole grid column of texts of 1000 characters, eight to a block.
+      {kRowCount, kTextCellHeadSize + 1000, (uint64_t(kRowCount) + 7) / 8},
+      {1, kBlockPayload + 1u, UINT64_MAX},
+      {0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.count) + " records of " + std::to_string(c.size) + " bytes");
+    EXPECT_EQ(CellStore::BlocksForRecords(c.count, c.size), c.blocks);
+  }
+  const struct {
+    uint64_t bytes;
+    uint64_t blocks;
+  } byteCases[] = {{0, 0}, {1, 1}, {kBlockPayload, 1}, {kBlockPayload + 1u, 2}, {3 * uint64_t(kBlockPayload), 3}};
+  for (const auto& c : byteCases) EXPECT_EQ(CellStore::BlocksForBytes(c.bytes), c.blocks) << c.bytes << " bytes";
+}
+
+// A page the budget grants but the heap refuses goes back to the budget,
+// on every path that takes one: after a refused step the pages charged are
+// exactly those held.
+TEST(BulkMemory, APageTheHeapRefusesGivesItsChargeBack) {
+  const Bytes cell = TextCell(5, 1, 100);
+  const uint8_t point[16] = {};
+  const struct {
+    const char* name;
+    std::function<bool(CellStore&, PagedArray16&)> step;
+  } steps[] = {
+      {"a page alone", [](CellStore&, PagedArray16&) { return AllocateBulkPage(kBulkPageBytes) != nullptr; }},
+      {"a first block", [&](CellStore& s, PagedArray16&) { return s.InsertCell(AsCellRecord(cell.data()), nullptr); }},
+      {"a spare block", [](CellStore& s, PagedArray16&) { return s.ReserveBlock(); }},
+      {"an index page", [](CellStore& s, PagedArray16&) { return s.BuildPageIndex(0, nullptr); }},
+      {"a paged array's page", [&](CellStore&, PagedArray16& a) { return a.Append(point); }},
+  };
+  const uint32_t before = BulkPagesCharged();
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    {
+      CellStore store;
+      PagedArray16 points;
+      AllocationLimit dry(0);
+      EXPECT_FALSE(step.step(store, points));
+      EXPECT_EQ(BulkPagesCharged(), before);
+    }
+    EXPECT_EQ(BulkPagesCharged(), before);
+  }
+}
+
+// Cells added to a store until a block it must split cannot be had, with
+// the heap granting none or one more block: the refused insert leaves
+// charged only the blocks the store holds, its pool included.
+TEST(BulkMemory, ASplitTheHeapRefusesChargesOnlyTheBlocksHeld) {
+  const uint32_t before = BulkPagesCharged();
+  for (int granted : {0, 1}) {
+    SCOPED_TRACE("blocks granted: " + std::to_string(granted));
+    CellStore store;
+    CellCursor cursor;
+    cursor.flags = kCursorAfterRecord;
+    uint32_t row = 0;
+    for (; row < 200; ++row) {
+      const Bytes cell = TextCell(row, 0, 150);
+      ASSERT_TRUE(store.InsertCell(AsCellRecord(cell.data()), &cursor));
+    }
+    store.FreePool();
+    bool refused = false;
+    {
+      AllocationLimit limit(granted);
+      for (int tries = 0; tries < 400 && !refused; ++tries, ++row) {
+        const Bytes cell = TextCell(row, 0, 150);
+        refused = !store.InsertCell(AsCellRecord(cell.data()), nullptr);
+      }
+    }
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(BulkPagesCharged() - before, store.BlockCount() + store.PoolCount());
+  }
   EXPECT_EQ(BulkPagesCharged(), before);
 }
 

@@ -50,12 +50,18 @@ void PutTyped(CWorkBook* book, uint32_t row, uint16_t column, const char* typed)
 }
 
 // What the file really loses: the worksheet written with the options, read
-// back, and each cell compared with the cell at its place.
-TextLosses ReadBackLosses(CWorkBook* book, const TextFileOptions& options) {
+// back, and each cell compared with the cell at its place. The file's size
+// goes to fileBytes when asked.
+TextLosses ReadBackLosses(CWorkBook* book, const TextFileOptions& options, long* fileBytes = nullptr) {
   const std::string path = "text_losses_read_back.txt";
   TextLosses found;
   book->textFileOptions = options;
   EXPECT_TRUE(exchange::SaveWith(book, path, [](CWorkBook* b) { return b->SaveText(b->activeWorksheet); }));
+  if (fileBytes != nullptr) {
+    FILE* file = std::fopen(path.c_str(), "rb");
+    *fileBytes = file != nullptr && std::fseek(file, 0, SEEK_END) == 0 ? std::ftell(file) : -1;
+    if (file != nullptr) std::fclose(file);
+  }
   CWorkBook read;
   read.textFileOptions = options;
   EXPECT_TRUE(exchange::LoadWith(&read, path, [](CWorkBook* b) { return b->LoadText(); }));
@@ -87,8 +93,9 @@ std::string Named(const TextLosses& l) {
   return text;
 }
 
-// Cases users met: the judgement names the cells the file loses, and only
-// those, as the file read back shows.
+// A field without a width, a line break without quotes and a cell that
+// shows nothing after one: the judgement names the cells the file loses,
+// and only those, as the file read back shows.
 TEST(TextLosses, NameTheCellsTheFileLoses) {
   TextFileOptions fixed;
   fixed.fixedWidth = 1;
@@ -216,6 +223,68 @@ TEST(TextLosses, AgreeWithFilesWrittenAndReadBack) {
     if (HasFailure()) break;
   }
   EXPECT_GT(lossy, 50);
+}
+
+// The question splits what it writes a stretch of 64 KiB at a time. A
+// worksheet whose file runs to several stretches, with quoted fields that
+// hold separators and quotes wherever a stretch ends: the cells lost far
+// past the first stretch are named, and the judgement agrees with the file
+// read back with separators, without quotes and in fixed widths.
+TEST(TextLosses, NameWhatIsLostPastTheFirstStretchOfTheFile) {
+  constexpr uint32_t kRows = 3000;
+  constexpr long kStretch = 64 * 1024;
+  const std::string longText = [] {
+    std::string text;
+    while (text.size() < 900) text += "a long field, with \"quotes\"; and separators ";
+    return text;
+  }();
+  auto book = exchange::NewBook();
+  CWorkSheet* sheet = book->activeWorksheet;
+  for (uint32_t row = 0; row < kRows; ++row) {
+    exchange::PutText(sheet, row, 0, "row " + std::to_string(row) + ", \"quoted\"");
+    exchange::PutNumber(sheet, row, 1, row * 0.25);
+    // In fixed widths C has no width: its field takes the rest of the
+    // line, D's number with it, even where a stretch ends after C.
+    if (row % 7 == 3) {
+      exchange::PutText(sheet, row, 2, longText + std::to_string(row));
+      exchange::PutNumber(sheet, row, 3, row);
+    }
+  }
+  // A text that reads back as a number, a number shown with fewer digits
+  // than it holds, and in the last row a line break, which ends the row in
+  // the file (read within quotes, it is a space).
+  exchange::PutText(sheet, 2400, 3, "007");
+  exchange::PutNumber(sheet, 2800, 3, 1.0 / 3);
+  exchange::PutText(sheet, kRows - 1, 4, "x\ny");
+  ASSERT_TRUE(book->Recalculate(nullptr));
+
+  TextFileOptions quoted;
+  TextFileOptions unquoted;
+  unquoted.quote = '\0';
+  TextFileOptions fixed;
+  fixed.fixedWidth = 1;
+  const uint16_t widths[] = {12, 6, 0, 8};
+  std::copy(widths, widths + 4, fixed.widths);
+  const struct {
+    const char* name;
+    const TextFileOptions& options;
+    const char* lost;  // null: as the file read back shows
+  } cases[] = {
+      {"separators and quotes", quoted, "1 numbers from D2801, 2 values from D2401"},
+      {"no quotes", unquoted, nullptr},
+      {"fixed widths", fixed, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TextLosses judged = FindTextLosses(*book, *sheet, c.options);
+    long fileBytes = 0;
+    const TextLosses found = ReadBackLosses(book.get(), c.options, &fileBytes);
+    EXPECT_GT(fileBytes, 4 * kStretch);
+    EXPECT_EQ(Named(judged), Named(found));
+    if (c.lost != nullptr) {
+      EXPECT_EQ(Named(judged), c.lost);
+    }
+  }
 }
 
 }  // namespace

@@ -41,7 +41,10 @@ struct NamedChange {
   Change change;
 };
 
-// One change of each option, placement and list the profile keeps.
+// One change of each option, placement and list the profile keeps. Each is
+// paired with the next; a list is taken whole, so neighbours change
+// different lists. The composer's splitter, moved alone, keeps the
+// window another copy placed.
 const std::vector<NamedChange>& Changes() {
   static const std::vector<NamedChange> changes = {
       {"undo levels", [](ProfileState& s) { s.options.UndoLevel = 3; }},
@@ -66,11 +69,14 @@ const std::vector<NamedChange>& Changes() {
          s.options.FontColor = 0x00123456;
        }},
       {"folder", [](ProfileState& s) { std::strcpy(s.options.Folder, "C:\\work"); }},
+      // The starting profile's one user format, its name kept.
+      {"user format pattern alone", [](ProfileState& s) { std::strcpy(s.lists.userFormatPatterns[0], "0.00%"); }},
       {"composer",
        [](ProfileState& s) {
          s.options.ComposerVisible = 1;
          s.options.ComposerRect = {5, 6, 400, 300};
        }},
+      {"composer splitter alone", [](ProfileState& s) { s.options.ComposerSplitter = 180; }},
       {"cell-format window", [](ProfileState& s) { s.options.CellFormatPage = 3; }},
       {"worksheet-format window", [](ProfileState& s) { s.options.WorksheetFormatRect = {1, 2, 3, 4}; }},
       {"frame",
@@ -103,6 +109,9 @@ void WriteStartingProfile() {
   start.options.SaveFormat = kSaveFormatBinary;
   start.lists.bookmarkCount = 1;
   std::strcpy(start.lists.bookmarks[0], "[book.tlv]!A1");
+  start.lists.userFormatCount = 1;
+  std::strcpy(start.lists.userFormatNames[0], "rate");
+  std::strcpy(start.lists.userFormatPatterns[0], "0.0%");
   start.lists.recentFileCount = 1;
   std::strcpy(start.lists.recentFiles[0], "c:\\book.tlv");
   ASSERT_EQ(WriteProfileFile(kPath, start.options, start.core), 0);
