@@ -153,4 +153,57 @@ TEST(XBaseFileDialog, SavingEditsAFieldThroughTheFieldDialog) {
                              "A Character field is at most 254 characters long: its length is set to 254."});
 }
 
+// A field named as another field is named, without regard to case, is
+// refused in the field dialog with the other field's number and name; a
+// table read with two fields of one name cannot be saved so, and OK shows
+// the second of them.
+TEST(XBaseFileDialog, TwoFieldsOfOneNameAreRefused) {
+  InitCommonControlClasses();
+  AnsweredBoxes boxes;
+  ScopedBoxAnswers answers(&boxes);
+  XBaseTable table;
+  MakeTable(&table, 4);
+  const DialogScriptStep fieldSteps[] = {
+      {IDC_TEXT_EDIT, DialogAction::kSetText, "name", 0},
+      {IDOK, DialogAction::kPress, nullptr, 0},
+      {IDC_TEXT_EDIT, DialogAction::kSetText, "PRICE", 0},
+      {IDOK, DialogAction::kPress, nullptr, 0},
+  };
+  const DialogScriptStep fileSteps[] = {
+      {IDC_FIELD_LIST, DialogAction::kSelectItem, nullptr, 1},
+      {IDC_SIDE_BUTTON, DialogAction::kPress, nullptr, 0},
+      {IDOK, DialogAction::kPress, nullptr, 0},
+  };
+  DialogScript scripts[2] = {{IDD_XBASE_FIELD, fieldSteps, 4, false, false, 0},
+                             {IDD_XBASE_FILE, fileSteps, 3, false, false, 0}};
+  SetDialogScripts(scripts, 2);
+  CXBaseFileDlg dialog(&table, "C:\\DATA\\NAME.DBF", true);
+  EXPECT_EQ(dialog.DoModal(nullptr), IDOK);
+  SetDialogScripts(nullptr, 0);
+  EXPECT_TRUE(scripts[0].ran);
+  EXPECT_FALSE(scripts[0].stalled || scripts[1].stalled);
+  EXPECT_STREQ(reinterpret_cast<const char*>(XBaseFieldAt(table, 1)), "PRICE");
+  EXPECT_EQ(boxes.texts,
+            std::vector<std::string>{"Two fields of a table cannot have the same name: field 1 is named NAME"});
+
+  boxes.texts.clear();
+  std::memcpy(XBaseFieldAt(table, 2), "Name\0", 5);
+  CXBaseFileDlg refused(&table, "C:\\DATA\\NAME.DBF", true);
+  HWND hwnd = refused.Create(nullptr);
+  ASSERT_NE(hwnd, nullptr);
+  SendMessageA(hwnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  ASSERT_TRUE(IsWindow(hwnd));
+  EXPECT_EQ(SendDlgItemMessageA(hwnd, IDC_FIELD_LIST, LB_GETCURSEL, 0, 0), 2);
+  EXPECT_EQ(boxes.texts, std::vector<std::string>{
+                             "Two fields of a table cannot have the same name: field 3, named as field 1"});
+  DestroyWindow(hwnd);
+
+  // Opening such a table shows it as it is.
+  CXBaseFileDlg opening(&table, "C:\\DATA\\NAME.DBF", false);
+  hwnd = opening.Create(nullptr);
+  ASSERT_NE(hwnd, nullptr);
+  SendMessageA(hwnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  EXPECT_FALSE(IsWindow(hwnd));
+}
+
 }  // namespace
