@@ -167,4 +167,58 @@ TEST(XBaseFieldNames, ADescriptionWithANameTheHeaderCannotHoldIsRefused) {
   std::remove(path.c_str());
 }
 
+// A table another program wrote with two fields of one name (in other
+// cases) loads whole, each field's values in its own column under its own
+// name; saving it so is refused before a byte is written, and once the
+// second field is named otherwise the table is written.
+TEST(XBaseFieldNames, ATableWithTwoFieldsOfOneNameLoadsWholeAndIsNotWrittenSo) {
+  const std::string path = "xbase_field_names_same.dbf";
+  const std::string saved = "xbase_field_names_same_saved.dbf";
+  for (uint8_t dialect : kDialects) {
+    SCOPED_TRACE("dialect " + std::to_string(dialect));
+    auto book = exchange::NewBook();
+    CWorkSheet* sheet = book->activeWorksheet;
+    PutText(sheet, 0, 0, "Name");
+    PutText(sheet, 0, 1, "Other");
+    PutText(sheet, 1, 0, "Ann");
+    PutText(sheet, 1, 1, "Bob");
+    XBaseTable& table = book->xbaseTable;
+    table.dialect = dialect;
+    ASSERT_TRUE(book->BuildXBaseFields(sheet, &table));
+    ASSERT_TRUE(exchange::SaveWith(book.get(), path, [](CWorkBook* b) { return b->SaveXBase(b->activeWorksheet); }));
+    // The second descriptor's name made "NAME" in the file.
+    std::FILE* file = std::fopen(path.c_str(), "r+b");
+    ASSERT_NE(file, nullptr);
+    std::fseek(file, long(kXBaseHeaderSize + kXBaseFieldSize), SEEK_SET);
+    std::fwrite("NAME\0\0", 1, 6, file);
+    std::fclose(file);
+
+    CWorkBook read;
+    read.xbaseTable.dialect = dialect;
+    ASSERT_TRUE(exchange::LoadWith(&read, path, [](CWorkBook* b) { return b->LoadXBase(); })) << int(read.error);
+    read.bufferedFile.Close();
+    EXPECT_EQ(exchange::Describe(read.activeWorksheet, 0, 0), "t:Name");
+    EXPECT_EQ(exchange::Describe(read.activeWorksheet, 0, 1), "t:NAME");
+    EXPECT_EQ(exchange::Describe(read.activeWorksheet, 1, 0), "t:Ann");
+    EXPECT_EQ(exchange::Describe(read.activeWorksheet, 1, 1), "t:Bob");
+    const XBaseLosses judged = FindXBaseLosses(read, *read.activeWorksheet, read.xbaseTable);
+    EXPECT_TRUE(judged.duplicateName);
+    EXPECT_EQ(judged.duplicateField, 1u);
+    EXPECT_EQ(judged.duplicateOf, 0u);
+    EXPECT_FALSE(judged.firstRow);
+
+    EXPECT_FALSE(exchange::SaveWith(&read, saved, [](CWorkBook* b) { return b->SaveXBase(b->activeWorksheet); }));
+    EXPECT_EQ(read.error, kFileDuplicateFieldName);
+    file = std::fopen(saved.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(std::fgetc(file), EOF);
+    std::fclose(file);
+    std::memcpy(XBaseFieldAt(read.xbaseTable, 1), "NAME2", 5);
+    read.error = 0;
+    EXPECT_TRUE(exchange::SaveWith(&read, saved, [](CWorkBook* b) { return b->SaveXBase(b->activeWorksheet); }));
+  }
+  std::remove(path.c_str());
+  std::remove(saved.c_str());
+}
+
 }  // namespace
