@@ -62,8 +62,6 @@ std::string NameKey(const uint8_t* field) {
 
 }  // namespace
 
-bool SameXBaseFieldName(const uint8_t* field, const uint8_t* other) { return NameKey(field) == NameKey(other); }
-
 uint32_t FirstDuplicateXBaseFieldName(const XBaseTable& table, uint32_t* earlier) {
   const uint32_t fields = XBaseFieldCount(table);
   std::unordered_map<std::string, uint32_t> firstOfName;

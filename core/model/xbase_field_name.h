@@ -30,10 +30,9 @@ size_t PutXBaseFieldName(uint8_t* field, const char* text, size_t length);
 // field count when every name is.
 uint32_t FirstIllegalXBaseFieldName(const XBaseTable& table);
 
-// Whether two descriptors bear one name. xBase programs look fields up by
-// name without regard to case, and a program reading a table by name keeps
-// one of two fields named alike: the other's column is lost to it.
-bool SameXBaseFieldName(const uint8_t* field, const uint8_t* other);
+// Two fields bear one name when their names are alike without regard to
+// case, as xBase programs look fields up: a program reading a table by
+// name keeps one of two such fields, and the other's column is lost to it.
 
 // The first of a table's described fields whose name an earlier field
 // already bears, with that earlier field in *earlier; the field count when

@@ -36,10 +36,11 @@ enum TextNaming { kNotNamedAfterText, kNamedAsText, kNamedApart };
 // Whether a field bears the name a first-row text gives it: the text cut
 // to ten characters, with "_" for each control character; or that name
 // made unique, when another field bears it.
-TextNaming NamedAfterText(const uint8_t* field, const CellRecord& cell, uint8_t* name) {
+TextNaming NamedAfterText(const uint8_t* field, const CellRecord& cell) {
   const XBaseFieldValue value = XBaseValueOfCell(&cell);
   if (!value.isText || value.length == 0 || cell.ErrorCode() != 0)
     return kNotNamedAfterText;
+  uint8_t name[kXBaseFieldNameSize];
   const size_t length = PutXBaseFieldName(name, value.text, value.length);
   if (NameLength(field) == length && std::memcmp(field, name, length) == 0)
     return kNamedAsText;
@@ -126,8 +127,7 @@ class LossFinder {
 
  private:
   void NoteFirstRow(const uint8_t* field, const CellRecord& cell) {
-    uint8_t name[kXBaseFieldNameSize];
-    switch (NamedAfterText(field, cell, name)) {
+    switch (NamedAfterText(field, cell)) {
       case kNamedAsText:
         if (losses_.renamed++ == 0) {
           losses_.renamedColumn = cell.Column();
