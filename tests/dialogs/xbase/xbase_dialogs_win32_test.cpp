@@ -32,6 +32,24 @@ void MakeTable(XBaseTable* table, uint8_t dialect) {
   SetField(table->fieldDescriptors + 64, "PAID", 'L', 1, 0);
 }
 
+// The save's file dialog on the table: the row chosen is edited through the
+// field dialog by its steps, then OK; both scripts run to their ends.
+void EditRowWhenSaving(XBaseTable* table, int row, const DialogScriptStep* fieldSteps, int fieldStepCount) {
+  const DialogScriptStep fileSteps[] = {
+      {IDC_FIELD_LIST, DialogAction::kSelectItem, nullptr, row},
+      {IDC_SIDE_BUTTON, DialogAction::kPress, nullptr, 0},
+      {IDOK, DialogAction::kPress, nullptr, 0},
+  };
+  DialogScript scripts[2] = {{IDD_XBASE_FIELD, fieldSteps, fieldStepCount, false, false, 0},
+                             {IDD_XBASE_FILE, fileSteps, 3, false, false, 0}};
+  SetDialogScripts(scripts, 2);
+  CXBaseFileDlg dialog(table, "C:\\DATA\\NAME.DBF", true);
+  EXPECT_EQ(dialog.DoModal(nullptr), IDOK);
+  SetDialogScripts(nullptr, 0);
+  EXPECT_TRUE(scripts[0].ran);
+  EXPECT_FALSE(scripts[0].stalled || scripts[1].stalled);
+}
+
 TEST(XBaseFileDialog, OpeningShowsTheTableWithoutEditing) {
   InitCommonControlClasses();
   XBaseTable table;
@@ -132,19 +150,7 @@ TEST(XBaseFileDialog, SavingEditsAFieldThroughTheFieldDialog) {
       {IDC_SECOND_EDIT, DialogAction::kSetText, "300", 0},
       {IDOK, DialogAction::kPress, nullptr, 0},
   };
-  const DialogScriptStep fileSteps[] = {
-      {IDC_FIELD_LIST, DialogAction::kSelectItem, nullptr, 0},
-      {IDC_SIDE_BUTTON, DialogAction::kPress, nullptr, 0},
-      {IDOK, DialogAction::kPress, nullptr, 0},
-  };
-  DialogScript scripts[2] = {{IDD_XBASE_FIELD, fieldSteps, 3, false, false, 0},
-                             {IDD_XBASE_FILE, fileSteps, 3, false, false, 0}};
-  SetDialogScripts(scripts, 2);
-  CXBaseFileDlg dialog(&table, "C:\\DATA\\NAME.DBF", true);
-  EXPECT_EQ(dialog.DoModal(nullptr), IDOK);
-  SetDialogScripts(nullptr, 0);
-  EXPECT_TRUE(scripts[0].ran);
-  EXPECT_FALSE(scripts[0].stalled || scripts[1].stalled);
+  EditRowWhenSaving(&table, 0, fieldSteps, 3);
   // A dBase III+ character field holds at most 254 characters, as the
   // user is told.
   EXPECT_STREQ(reinterpret_cast<const char*>(table.fieldDescriptors), "TITLE");
@@ -169,19 +175,7 @@ TEST(XBaseFileDialog, TwoFieldsOfOneNameAreRefused) {
       {IDC_TEXT_EDIT, DialogAction::kSetText, "PRICE", 0},
       {IDOK, DialogAction::kPress, nullptr, 0},
   };
-  const DialogScriptStep fileSteps[] = {
-      {IDC_FIELD_LIST, DialogAction::kSelectItem, nullptr, 1},
-      {IDC_SIDE_BUTTON, DialogAction::kPress, nullptr, 0},
-      {IDOK, DialogAction::kPress, nullptr, 0},
-  };
-  DialogScript scripts[2] = {{IDD_XBASE_FIELD, fieldSteps, 4, false, false, 0},
-                             {IDD_XBASE_FILE, fileSteps, 3, false, false, 0}};
-  SetDialogScripts(scripts, 2);
-  CXBaseFileDlg dialog(&table, "C:\\DATA\\NAME.DBF", true);
-  EXPECT_EQ(dialog.DoModal(nullptr), IDOK);
-  SetDialogScripts(nullptr, 0);
-  EXPECT_TRUE(scripts[0].ran);
-  EXPECT_FALSE(scripts[0].stalled || scripts[1].stalled);
+  EditRowWhenSaving(&table, 1, fieldSteps, 4);
   EXPECT_STREQ(reinterpret_cast<const char*>(XBaseFieldAt(table, 1)), "PRICE");
   EXPECT_EQ(boxes.texts,
             std::vector<std::string>{"Two fields of a table cannot have the same name: field 1 is named NAME"});
