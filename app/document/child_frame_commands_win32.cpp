@@ -11,8 +11,23 @@
 #include "platform/ui/popup_menu.h"
 #include "resources/resource_ids.h"
 
+namespace {
+
+// Document windows are shown maximised or not as a whole: while the active
+// one is maximised the client keeps the ones behind it restored, which the
+// user never chose.
+bool DocumentsShownMaximised(HWND window) {
+  BOOL activeMaximised = FALSE;
+  const HWND active = reinterpret_cast<HWND>(
+      ::SendMessageA(::GetParent(window), WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&activeMaximised)));
+  if (active == nullptr || active == window) return ::IsZoomed(window) != 0;
+  return activeMaximised != FALSE;
+}
+
+}  // namespace
+
 void CChildFrame::RememberMaximised() {
-  if (m_ownsItself) Options.MaximizeDocWindow = ::IsZoomed(m_hWnd) ? 1 : 0;
+  if (m_ownsItself) Options.MaximizeDocWindow = DocumentsShownMaximised(m_hWnd) ? 1 : 0;
   m_maximisedRemembered = true;
 }
 

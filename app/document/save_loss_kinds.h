@@ -23,6 +23,7 @@ enum SaveLossKind : uint8_t {
   kLossUnfieldedColumns,
   kLossShownNumbers,
   kLossShownValues,
+  kLossCutValues,
   kLossCharacters,
   kLossFormats,
   kLossPageSettings,
@@ -30,6 +31,7 @@ enum SaveLossKind : uint8_t {
   kLossDropDownLists,
   kLossFirstRow,
   kLossFieldNames,
+  kLossClashingNames,
   kLossFieldValues,
   kLossEmptyNumbers,
   kSaveLossKindCount
@@ -66,6 +68,8 @@ constexpr SaveLossKindInfo kSaveLossKinds[] = {
     {kLossShownNumbers, IDS_LOSES_SHOWN_NUMBERS, kLossCounted, 3},
     // The first cell.
     {kLossShownValues, IDS_LOSES_SHOWN_VALUES, kLossCounted, 1},
+    // The first cell, one of those the two lines above count.
+    {kLossCutValues, IDS_LOSES_CUT_VALUES, kLossCounted, 1},
     // The first cell.
     {kLossCharacters, IDS_LOSES_CHARACTERS, kLossCounted, 1},
     {kLossFormats, IDS_LOSES_FORMATS, kLossNamed, 0},
@@ -76,7 +80,10 @@ constexpr SaveLossKindInfo kSaveLossKinds[] = {
     {kLossFirstRow, IDS_LOSES_FIRST_ROW, kLossNamed, 0},
     // The first cell and the name its field takes.
     {kLossFieldNames, IDS_LOSES_FIELD_NAMES, kLossCounted, 2},
-    {kLossFieldValues, IDS_LOSES_FIELD_VALUES, kLossNamed, 0},
+    // The first cell and the name its field takes.
+    {kLossClashingNames, IDS_LOSES_CLASHING_NAMES, kLossCounted, 2},
+    // The first cell.
+    {kLossFieldValues, IDS_LOSES_FIELD_VALUES, kLossCounted, 1},
     // The first cell.
     {kLossEmptyNumbers, IDS_LOSES_EMPTY_NUMBERS, kLossCounted, 1},
 };

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/document/page_settings_losses.h"
+#include "core/model/xbase_field_name.h"
 #include "core/styles/style_run_walk.h"
 #include "core/workbook/workbook.h"
 #include "files/dispatch/native_kind.h"
@@ -147,7 +148,8 @@ bool AnyContainers(const CWorkBook& book) {
 void NoteTableLosses(const XBaseLosses& cells, SaveLosses* losses) {
   losses->NoteIf(kLossFirstRow, cells.firstRow);
   losses->Note(kLossFieldNames, cells.renamed, LossCellName(0, cells.renamedColumn), cells.renamedName);
-  losses->NoteIf(kLossFieldValues, cells.values);
+  losses->Note(kLossClashingNames, cells.clashing, LossCellName(0, cells.clashingColumn), cells.clashingName);
+  losses->Note(kLossFieldValues, cells.values, LossCellName(cells.valueRow, cells.valueColumn));
   losses->Note(kLossEmptyNumbers, cells.emptyNumbers, LossCellName(cells.emptyRow, cells.emptyColumn));
   losses->Note(kLossCharacters, cells.characters, LossCellName(cells.characterRow, cells.characterColumn));
   losses->Note(kLossUnfieldedColumns, cells.unfieldedColumns, LossColumnName(cells.firstUnfielded));
@@ -155,6 +157,11 @@ void NoteTableLosses(const XBaseLosses& cells, SaveLosses* losses) {
   if (cells.illegalName) {
     losses->refusal = kFileBadFieldName;
     losses->refusedAt = "field " + std::to_string(cells.illegalField + 1);
+  } else if (cells.duplicateName) {
+    losses->refusal = kFileDuplicateFieldName;
+    char place[64];
+    FormatXBaseDuplicateName(cells.duplicateField, cells.duplicateOf, place, sizeof place);
+    losses->refusedAt = place;
   } else if (cells.tooWide) {
     losses->refusal = kFileNumberTooWide;
     losses->refusedAt = LossCellName(cells.tooWideRow, cells.tooWideColumn);
@@ -165,6 +172,7 @@ void NoteShownLosses(const TextLosses& shown, SaveLosses* losses) {
   losses->Note(kLossShownNumbers, shown.numbers, LossCellName(shown.numberRow, shown.numberColumn),
                shown.numberHeld, shown.numberWritten);
   losses->Note(kLossShownValues, shown.values, LossCellName(shown.valueRow, shown.valueColumn));
+  losses->Note(kLossCutValues, shown.cut, LossCellName(shown.cutRow, shown.cutColumn));
 }
 
 }  // namespace

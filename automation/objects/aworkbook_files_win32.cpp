@@ -7,6 +7,7 @@
 #include "automation/objects/aworkbook_win32.h"
 #include "platform/com/bstr_text_win32.h"
 #include "automation/worksheet/document_rules.h"
+#include "core/model/xbase_field_name.h"
 #include "files/dispatch/document_file.h"
 #include "files/errors/file_errors.h"
 #include "files/dispatch/native_kind.h"
@@ -132,6 +133,14 @@ HRESULT ReadXBaseDescription(IXBaseInfo* info, int format, XBaseTable* table) {
   }
   table->dialect = static_cast<uint8_t>(format);
   StampXBaseHeader(table, static_cast<uint32_t>(count), 0);
+  // Another program reading the table by name would keep one of the two.
+  uint32_t earlier = 0;
+  const uint32_t duplicate = FirstDuplicateXBaseFieldName(*table, &earlier);
+  if (duplicate != static_cast<uint32_t>(count)) {
+    char place[64];
+    FormatXBaseDuplicateName(duplicate, earlier, place, sizeof place);
+    return CAWorkbook::ReportError(kFileDuplicateFieldName, IID_IWorksheet, 0, place);
+  }
   int encoding = 0;
   if (FAILED(info->GetEncoding(&encoding))) return E_FAIL;
   table->codePage = static_cast<uint8_t>(encoding);

@@ -1,5 +1,8 @@
 #include "automation/objects/aworkbook_win32.h"
 
+#include <cstdio>
+#include <cstring>
+
 #include "platform/com/bstr_text_win32.h"
 #include "automation/server/error_description.h"
 #include "automation/worksheet/cell_argument.h"
@@ -46,10 +49,14 @@ bool CAWorkbook::ParseCellArg(BSTR text, CellRange* range) {
   return ParseCellArgument(ansi, evaluator, range);
 }
 
-HRESULT CAWorkbook::ReportError(uint8_t code, REFIID iid, uint32_t line) {
+HRESULT CAWorkbook::ReportError(uint8_t code, REFIID iid, uint32_t line, const char* place) {
   const HRESULT result = static_cast<HRESULT>(kWorkbookErrorResultBase + code);
   char text[kDescriptionCharacters + 1];
   ComposeErrorDescription(code, line, text, sizeof text);
+  if (place != nullptr) {
+    const size_t length = std::strlen(text);
+    std::snprintf(text + length, sizeof text - length, ": %s", place);
+  }
   wchar_t description[kDescriptionCharacters + 1] = {};
   MultiByteToWideChar(CP_ACP, 0, text, -1, description, kDescriptionCharacters);
   char title[128];

@@ -32,7 +32,8 @@ class CAWorkbook final : public CWorkBook,
   // plus the code, with error information for the thread holding the code's
   // text (and for the XML reader's codes the line, when not 0), the failed
   // interface and the product title as its source.
-  static HRESULT ReportError(uint8_t code, REFIID iid, uint32_t line);
+  // place, when given, follows the code's text: "...: field 3".
+  static HRESULT ReportError(uint8_t code, REFIID iid, uint32_t line, const char* place = nullptr);
 
   // What answers a wrong password, and how long it waits first; replaceable
   // so that a test need not wait.

@@ -18,6 +18,12 @@ class CXbaseFieldDlg : public CDialogImpl {
   LRESULT ProcessWindowMessage(UINT msg, WPARAM wp, LPARAM lp, bool& handled) override;
   // The edited values after OK.
   const XBaseFieldValues& Values() const { return m_values; }
+  // OK then refuses a name that another field of the table than the one
+  // at index bears.
+  void RefuseNamesOf(const XBaseTable* table, uint32_t index) {
+    m_table = table;
+    m_index = index;
+  }
 
  private:
   LRESULT OnInitDialog();
@@ -29,6 +35,8 @@ class CXbaseFieldDlg : public CDialogImpl {
   LRESULT OnSpin(const NMHDR* header);
 
   XBaseFieldValues m_values;
+  const XBaseTable* m_table = nullptr;
+  uint32_t m_index = 0;
   CParsedEdit m_length{kParsedInteger, kXBaseLengthMinimum, kXBaseLengthMaximum};
   CParsedEdit m_decimals{kParsedInteger, 0, kXBaseDecimalsMaximum};
 };

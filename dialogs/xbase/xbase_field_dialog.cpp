@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 #include <cstdio>
+#include <cstring>
 
 #include "core/model/xbase_field_name.h"
 #include "dialogs/controls/dialog_opening.h"
@@ -77,6 +78,18 @@ bool CXbaseFieldDlg::ReadControls(bool refuse) {
   if (refuse && !XBaseFieldNameIsLegal(reinterpret_cast<const uint8_t*>(m_values.name))) {
     RefuseField(m_hWnd, GetDlgItem(IDC_TEXT_EDIT), GetErrorText(kFileBadFieldName));
     return false;
+  }
+  if (refuse && m_table != nullptr) {
+    const uint32_t other = XBaseFieldNamedAs(*m_table, reinterpret_cast<const uint8_t*>(m_values.name), m_index);
+    if (other != XBaseFieldCount(*m_table)) {
+      char name[kXBaseFieldNameSize] = {};
+      std::memcpy(name, XBaseFieldAt(*m_table, other), kXBaseFieldNameSize - 1);
+      char message[160];
+      std::snprintf(message, sizeof message, "%s: field %u is named %s", GetErrorText(kFileDuplicateFieldName),
+                    other + 1, name);
+      RefuseField(m_hWnd, GetDlgItem(IDC_TEXT_EDIT), message);
+      return false;
+    }
   }
   const struct {
     CParsedEdit* edit;

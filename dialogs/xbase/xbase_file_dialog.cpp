@@ -4,11 +4,15 @@
 #include <shlwapi.h>
 #include <cstdio>
 
+#include "core/model/xbase_field_name.h"
 #include "dialogs/controls/dialog_opening.h"
+#include "dialogs/controls/field_refusal.h"
 #include "dialogs/xbase/xbase_dialogs.h"
 #include "platform/ui/common_controls.h"
 #include "platform/ui/message_box.h"
+#include "files/errors/file_errors.h"
 #include "resources/resource_ids.h"
+#include "services/messages/error_text.h"
 #include "services/messages/message_boxes.h"
 
 namespace {
@@ -163,6 +167,7 @@ void CXBaseFileDlg::EditSelectedField() {
   if (field == nullptr) return;
   const XBaseFieldValues values = XBaseFieldValuesOf(field, m_table->dialect);
   CXbaseFieldDlg dialog(values.name, values.type, values.length, values.decimals);
+  dialog.RefuseNamesOf(m_table, static_cast<uint32_t>(selected));
   if (dialog.DoModal(m_hWnd) != IDOK) return;
   const XBaseFieldValues& edited = dialog.Values();
   StoreXBaseField(field, m_table->dialect, edited);
@@ -172,6 +177,19 @@ void CXBaseFileDlg::EditSelectedField() {
 }
 
 void CXBaseFileDlg::OnOK() {
+  // A table another program wrote may bear one name twice; it is read as it
+  // is, but not written so.
+  uint32_t earlier = 0;
+  const uint32_t duplicate = m_save ? FirstDuplicateXBaseFieldName(*m_table, &earlier) : XBaseFieldCount(*m_table);
+  if (duplicate != XBaseFieldCount(*m_table)) {
+    char place[64];
+    FormatXBaseDuplicateName(duplicate, earlier, place, sizeof place);
+    char message[160];
+    std::snprintf(message, sizeof message, "%s: %s", GetErrorText(kFileDuplicateFieldName), place);
+    ::SendMessageA(m_list, LB_SETCURSEL, duplicate, 0);
+    RefuseField(m_hWnd, m_list, message);
+    return;
+  }
   m_table->codePage = IsDlgButtonChecked(m_hWnd, IDC_FIRST_RADIO) == BST_CHECKED ? kXBaseCodePageAnsi : 3;
   EndDialog(IDOK);
 }

@@ -29,6 +29,7 @@ const FileErrorEntry kFileErrors[] = {
     {kFileNumberTooWide, "A number is too wide for its database field"},
     {kFilePathTooLong, "The file path is too long"},
     {kFileBadFieldName, "A field name must have 1 to 10 characters, none of them a control character"},
+    {kFileDuplicateFieldName, "Two fields of a table cannot have the same name"},
 };
 
 }  // namespace

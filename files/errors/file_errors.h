@@ -30,6 +30,8 @@ enum FileErrorCode : uint8_t {
   // A field name a table's header cannot hold: none, longer than ten
   // characters, or with a control character.
   kFileBadFieldName = 72,
+  // Two fields of a table named alike (without regard to case).
+  kFileDuplicateFieldName = 73,
 };
 
 // The message text of a file error code; "No error" for any other code.

@@ -190,6 +190,19 @@ class TextLossFinder {
 
   void Lost(const CellRecord& cell) {
     const HeldValue held = ValueOf(cell);
+    char shown[kCellTextCapacity];
+    CellCursor cursor;
+    const StyleRecord& style = book_.styles.StyleAt(sheet_.format.CellStyle(cell.Row(), cell.Column(), &cursor));
+    FormatCellDisplayText(cell, style.numFormat, shown, sizeof shown);
+    // The writer cuts a fixed-width field's text to its width.
+    const size_t width = options_.fixedWidth ? options_.widths[cell.Column()] : 0;
+    if (width != 0 && std::strlen(shown) > width) {
+      shown[width] = '\0';
+      if (losses_.cut++ == 0) {
+        losses_.cutRow = cell.Row();
+        losses_.cutColumn = cell.Column();
+      }
+    }
     if (held.kind != kHeldNumber) {
       if (losses_.values++ == 0) {
         losses_.valueRow = cell.Row();
@@ -201,11 +214,8 @@ class TextLossFinder {
       return;
     losses_.numberRow = cell.Row();
     losses_.numberColumn = cell.Column();
+    losses_.numberWritten = shown;
     char text[kCellTextCapacity];
-    CellCursor cursor;
-    const StyleRecord& style = book_.styles.StyleAt(sheet_.format.CellStyle(cell.Row(), cell.Column(), &cursor));
-    FormatCellDisplayText(cell, style.numFormat, text, sizeof text);
-    losses_.numberWritten = text;
     NumFormatParams plain{};
     alignas(8) uint8_t record[64];
     const uint32_t size = BuildNumberCell(record, sizeof record, cell.Row(), cell.Column(), held.number, 0);

@@ -33,6 +33,12 @@ struct TextLosses {
   uint32_t values = 0;
   uint32_t valueRow = 0;
   uint16_t valueColumn = 0;
+  // Of the numbers and values above, those shown longer than their
+  // fixed-width field, which the file cuts to its width (as the number's
+  // written text above is); the first of them.
+  uint32_t cut = 0;
+  uint32_t cutRow = 0;
+  uint16_t cutColumn = 0;
 };
 
 // The options are those the file will be written and read back with.

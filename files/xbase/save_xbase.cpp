@@ -40,6 +40,10 @@ class XBaseWriter {
     // A name the header cannot hold would make a table no reader takes.
     if (FirstIllegalXBaseFieldName(table_) != fields)
       return Fail(kFileBadFieldName);
+    // Another program reading the table by name would keep one of the two.
+    uint32_t earlier = 0;
+    if (FirstDuplicateXBaseFieldName(table_, &earlier) != fields)
+      return Fail(kFileDuplicateFieldName);
     uint32_t recordLength = 1;
     bool memo = false;
     for (uint32_t i = 0; i < fields; ++i) {

@@ -136,6 +136,9 @@ bool CWorkBook::BuildXBaseFields(CWorkSheet* sheet, XBaseTable* table) {
     PutDescriptor(field, columns[c], dialect);
     recordLength += XBaseFieldWidth(field, dialect);
   }
+  // Texts that cut or clean to one name, or a text that reads as another
+  // column's default name, would give two fields one name.
+  MakeXBaseFieldNamesUnique(table->fieldDescriptors, fields);
   const bool tooLong = XBaseWideCharacterFields(dialect) ? recordLength >= kLargestRecord : recordLength > kLargestRecord;
   const uint32_t headerLength = kXBaseHeaderSize + fields * kXBaseFieldSize + 1;
   if (tooLong || headerLength > kLargestHeader) {

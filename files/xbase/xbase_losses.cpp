@@ -31,15 +31,20 @@ bool NameGivesBack(const uint8_t* field, const CellRecord* cell) {
   return value.length == nameLength && std::memcmp(value.text, field, nameLength) == 0;
 }
 
+enum TextNaming { kNotNamedAfterText, kNamedAsText, kNamedApart };
+
 // Whether a field bears the name a first-row text gives it: the text cut
-// to ten characters, with "_" for each control character.
-bool NamedAfterText(const uint8_t* field, const CellRecord& cell) {
+// to ten characters, with "_" for each control character; or that name
+// made unique, when another field bears it.
+TextNaming NamedAfterText(const uint8_t* field, const CellRecord& cell) {
   const XBaseFieldValue value = XBaseValueOfCell(&cell);
   if (!value.isText || value.length == 0 || cell.ErrorCode() != 0)
-    return false;
+    return kNotNamedAfterText;
   uint8_t name[kXBaseFieldNameSize];
   const size_t length = PutXBaseFieldName(name, value.text, value.length);
-  return NameLength(field) == length && std::memcmp(field, name, length) == 0;
+  if (NameLength(field) == length && std::memcmp(field, name, length) == 0)
+    return kNamedAsText;
+  return XBaseFieldNameMadeUniqueFrom(field, name) ? kNamedApart : kNotNamedAfterText;
 }
 
 // A text in a character field comes back cut to the field's width and
@@ -106,7 +111,7 @@ class LossFinder {
         if (!NameGivesBack(field, &cell))
           NoteFirstRow(field, cell);
       } else if (!ValueGivesBack(field, cell)) {
-        losses_.values = true;
+        NoteValues(cell.Row(), cell.Column(), 1);
       }
       return true;
     });
@@ -115,19 +120,41 @@ class LossFinder {
     FindBlankFields();
     losses_.illegalField = FirstIllegalXBaseFieldName(table_);
     losses_.illegalName = losses_.illegalField != fields_;
+    losses_.duplicateField = FirstDuplicateXBaseFieldName(table_, &losses_.duplicateOf);
+    losses_.duplicateName = losses_.duplicateField != fields_;
     return losses_;
   }
 
  private:
   void NoteFirstRow(const uint8_t* field, const CellRecord& cell) {
-    if (!NamedAfterText(field, cell)) {
-      losses_.firstRow = true;
-      return;
+    switch (NamedAfterText(field, cell)) {
+      case kNamedAsText:
+        if (losses_.renamed++ == 0) {
+          losses_.renamedColumn = cell.Column();
+          std::memcpy(losses_.renamedName, field, NameLength(field));
+        }
+        return;
+      case kNamedApart:
+        if (losses_.clashing++ == 0) {
+          losses_.clashingColumn = cell.Column();
+          std::memcpy(losses_.clashingName, field, NameLength(field));
+        }
+        return;
+      default:
+        losses_.firstRow = true;
+        return;
     }
-    if (losses_.renamed++ != 0)
-      return;
-    losses_.renamedColumn = cell.Column();
-    std::memcpy(losses_.renamedName, field, NameLength(field));
+  }
+
+  // Values lost in count cells from (row, column) on.
+  void NoteValues(uint32_t row, uint16_t column, uint32_t count) {
+    const bool earlier =
+        losses_.values == 0 || row < losses_.valueRow || (row == losses_.valueRow && column < losses_.valueColumn);
+    losses_.values += count;
+    if (earlier) {
+      losses_.valueRow = row;
+      losses_.valueColumn = column;
+    }
   }
 
   bool ValueGivesBack(const uint8_t* field, const CellRecord& cell) {
@@ -246,7 +273,7 @@ class LossFinder {
     const uint8_t* field = XBaseFieldAt(table_, i);
     const uint8_t type = field[kXBaseFieldType];
     if (type == 'B' || type == 'G' || type == 'P' || type == 'T') {
-      losses_.values = true;
+      NoteValues(first, uint16_t(i), end - first);
       return;
     }
     if ((type != 'N' && type != 'F' && type != 'I' && type != 'Y') || XBaseFieldWidth(field, table_.dialect) == 0)

@@ -27,7 +27,18 @@ struct XBaseLosses {
   uint32_t renamed = 0;
   uint16_t renamedColumn = 0;
   char renamedName[kXBaseFieldNameSize] = {};
-  bool values = false;    // a record value that its field cuts, rounds or cannot hold
+  // First-row texts whose name another field bears already, whose fields
+  // are named apart ("_2" after the name, cut to leave room); the first of
+  // them and its field's name.
+  uint32_t clashing = 0;
+  uint16_t clashingColumn = 0;
+  char clashingName[kXBaseFieldNameSize] = {};
+  // Record values that their fields cut, round or cannot hold (a blank
+  // field of a binary or time type reads back as its placeholder text);
+  // the first of them by rows.
+  uint32_t values = 0;
+  uint32_t valueRow = 0;
+  uint16_t valueColumn = 0;
   // Empty cells of number fields within the records, which read back as 0;
   // the first of them by rows.
   uint32_t emptyNumbers = 0;
@@ -49,11 +60,17 @@ struct XBaseLosses {
   // first such field.
   bool illegalName = false;
   uint32_t illegalField = 0;
+  // Two fields bearing one name, which fails the save as well: the later
+  // field and the earlier one.
+  bool duplicateName = false;
+  uint32_t duplicateField = 0;
+  uint32_t duplicateOf = 0;
 };
 
 // The table is the description the worksheet will be written with. A
-// number too wide for its field, or a field name the header cannot hold,
-// is no loss but a save that cannot be made: it is noted apart.
+// number too wide for its field, a field name the header cannot hold, or
+// two fields of one name, is no loss but a save that cannot be made: it is
+// noted apart.
 XBaseLosses FindXBaseLosses(const CWorkBook& book, const CWorkSheet& sheet, const XBaseTable& table);
 
 #endif

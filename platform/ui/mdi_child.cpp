@@ -9,6 +9,13 @@ HWND CMDIChildWindowImpl::CreateChild(const WindowClass& cls, HWND mdiClient, co
     cx = rect->right - rect->left;
     cy = rect->bottom - rect->top;
   }
+  // While the active child is maximised the client shows every child so: a
+  // visible child created restored would make it restore the active one.
+  BOOL activeMaximised = FALSE;
+  if ((style & WS_VISIBLE) != 0 &&
+      ::SendMessageA(mdiClient, WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&activeMaximised)) != 0 &&
+      activeMaximised)
+    style |= WS_MAXIMIZE;
   return Create(cls, mdiClient, x, y, cx, cy, title, style | WS_CHILD, WS_EX_MDICHILD);
 }
 

@@ -22,7 +22,8 @@ class CMDIChildWindowImpl : public CWindowImpl {
   HACCEL m_hAccel = nullptr;
 
   // Creates the child in the frame's MDI client; a null rect takes the
-  // client's default place. The window class must have been registered
+  // client's default place. A visible child created while the active one is
+  // maximised is created maximised, as the client shows it. The window class must have been registered
   // with baseProc DefMDIChildProcA.
   HWND CreateChild(const WindowClass& cls, HWND mdiClient, const char* title,
                    const RECT* rect = nullptr, DWORD style = WS_OVERLAPPEDWINDOW | WS_VISIBLE);

@@ -12,7 +12,7 @@ struct ErrorEntry {
 };
 
 // The file subsystem's codes (8, 9, 21, 25, 26, 34, 35, 38, 39, 46, 56 to 60,
-// 62, 64, 65 and 72) take their texts from FileErrorText, so the two never disagree.
+// 62, 64, 65, 72 and 73) take their texts from FileErrorText, so the two never disagree.
 const ErrorEntry kErrorTexts[] = {
     {1, "Out of memory while loading an image"},
     {2, "Too many images in one document"},

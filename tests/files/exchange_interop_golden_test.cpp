@@ -144,6 +144,24 @@ TEST(ExchangeGolden, OurTablesAreReadByDbfreadWithTheirValues) {
   }
 }
 
+// Texts that would name several fields alike: dbfread, which keys a record
+// by field name, reads every column of the table, as our reader does.
+TEST(ExchangeGolden, FieldsNamedApartKeepEveryColumnForDbfread) {
+  auto book = exchange::NewBook();
+  ASSERT_TRUE(samples::FillClashingNamesBook(book.get()));
+  const std::string path = samples::kClashingNamesSample;
+  ASSERT_TRUE(exchange::SaveWith(book.get(), path, [](CWorkBook* b) { return b->SaveXBase(b->activeWorksheet); }));
+  EXPECT_EQ(filetest::ReadAll(path), filetest::ReadAll(kGolden + path));
+  CWorkBook read;
+  read.xbaseTable.dialect = kXBaseDBaseIV;
+  ASSERT_TRUE(exchange::LoadWith(&read, path, [](CWorkBook* b) { return b->LoadXBase(); }));
+  read.bufferedFile.Close();
+  const Grid ours = SheetGrid(read.activeWorksheet, false);
+  const Grid theirs = ReadGrid(kGolden + path + ".dbfread.grid");
+  EXPECT_EQ(theirs.size(), 14u);
+  ExpectSameGrid(ours, theirs, path + " by dbfread");
+}
+
 TEST(ExchangeGolden, TablesOfPythonDbfLoadWithTheirValues) {
   const struct {
     const char* name;

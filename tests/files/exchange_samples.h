@@ -116,6 +116,28 @@ inline bool FillXBaseBook(CWorkBook* book, uint8_t dialect) {
   return true;
 }
 
+// A dBase IV table whose fields are derived from a first row of texts that
+// cut or clean to one name ("LongFieldName1" and "LongFieldName2", a
+// carriage return, a line feed and an end-of-file byte, "Name" and "NAME"):
+// each field bears a name of its own, so that a program reading the table
+// by name keeps every column.
+const char kClashingNamesSample[] = "ours_names.dbf";
+
+inline bool FillClashingNamesBook(CWorkBook* book) {
+  CWorkSheet* sheet = book->activeWorksheet;
+  const char* names[] = {"LongFieldName1", "LongFieldName2", "\r", "\n", "\x1A", "Name", "NAME"};
+  for (uint16_t c = 0; c < 7; ++c) {
+    exchange::PutText(sheet, 0, c, names[c]);
+    exchange::PutText(sheet, 1, c, std::string(1, char('a' + c)));
+  }
+  XBaseTable& table = book->xbaseTable;
+  table.dialect = kXBaseDBaseIV;
+  OsSetClockForTesting(SampleDay);
+  const bool built = book->BuildXBaseFields(sheet, &table);
+  OsSetClockForTesting(nullptr);
+  return built;
+}
+
 }  // namespace samples
 
 #endif

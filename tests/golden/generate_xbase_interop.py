@@ -34,6 +34,9 @@ sys.path.insert(0, HERE)
 from generate_text_interop import write_grid  # noqa: E402
 
 OURS = [("ours_dbase3.dbf", ".dbt"), ("ours_dbase4.dbf", ".dbt"), ("ours_foxpro.dbf", ".fpt")]
+# A table without memos whose field names were derived from texts that would
+# give several fields one name.
+OURS_PLAIN = ["ours_names.dbf"]
 
 FIELDS = "name C(20); amount N(10,2); born D; ok L; note M"
 RECORDS = [
@@ -84,6 +87,13 @@ def make_pydbf(name, kind):
     write_grid(os.path.join(OUT, "pydbf_" + name + ".dbf.grid"), grid(names, RECORDS))
 
 
+def write_plain_tables(made):
+    for name in OURS_PLAIN:
+        shutil.copy(os.path.join(made, name), os.path.join(OUT, name))
+        path = os.path.join(OUT, name)
+        write_grid(path + ".dbfread.grid", dbfread_grid(path))
+
+
 def main():
     if len(sys.argv) != 2:
         raise SystemExit(__doc__)
@@ -95,6 +105,7 @@ def main():
                 shutil.copy(os.path.join(made, part), os.path.join(OUT, part))
             path = os.path.join(OUT, name)
             write_grid(path + ".dbfread.grid", dbfread_grid(path))
+        write_plain_tables(made)
     make_pydbf("dbase3", "db3")
     make_pydbf("foxpro", "fp")
 

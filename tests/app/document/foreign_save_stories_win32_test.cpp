@@ -405,9 +405,12 @@ TEST_F(ForeignSaveStories, EverySavePathOfEveryForeignKindAsksTheSameQuestion) {
   const std::string kept = "\n- the formats of cells, rows and columns\n- the containers with their charts and images";
   // The table's fields are those of its first save: columns C and D
   // typed since have none.
-  const std::string table = others + "\n- 2 column(s) that the table has no field for, from column C" + kept +
-                            "\n- values that their fields cut short, round or cannot hold"
-                            "\n- 2 empty cell(s) of number fields, which read back as 0, such as B4";
+  // A whole-number field rounds B2 and B3, one with decimals B2 alone.
+  const auto table = [&](const char* rounded) {
+    return others + "\n- 2 column(s) that the table has no field for, from column C" + kept + "\n- " + rounded +
+           " value(s) that their fields cut short, round or cannot hold, such as B2"
+           "\n- 2 empty cell(s) of number fields, which read back as 0, such as B4";
+  };
   const struct {
     DWORD filter;
     const char* file;
@@ -424,10 +427,10 @@ TEST_F(ForeignSaveStories, EverySavePathOfEveryForeignKindAsksTheSameQuestion) {
                     "\n- 1 formula(s) naming a worksheet by its folder or by a name the file does not keep, which "
                     "will read another worksheet or #NAME?: @!D2 naming '\\F\\Jan'"
                     "\n- the containers with their charts and images")},
-      {4, "w32_every3.dbf", FileQuestion("dBase III+", table)},
-      {5, "w32_every4.dbf", FileQuestion("dBase IV", table)},
-      {6, "w32_every5.dbf", FileQuestion("FoxPro 2.x", table)},
-      {7, "w32_every6.dbf", FileQuestion("Clipper", table)},
+      {4, "w32_every3.dbf", FileQuestion("dBase III+", table("2"))},
+      {5, "w32_every4.dbf", FileQuestion("dBase IV", table("1"))},
+      {6, "w32_every5.dbf", FileQuestion("FoxPro 2.x", table("1"))},
+      {7, "w32_every6.dbf", FileQuestion("Clipper", table("2"))},
   };
   for (const auto& k : kinds) {
     SCOPED_TRACE(k.file);
@@ -648,6 +651,43 @@ TEST_F(ForeignSaveStories, ColumnsATableHasNoFieldForAreNamed) {
   EXPECT_EQ(ReadAll(path), before);
   book.bufferedFile.Open(path.c_str(), "r+b");
   doc->SetModified(false);
+}
+
+// A first row holding a carriage return, a line feed and an end-of-file
+// byte, saved as dBase IV: the question names the text whose field is
+// named "_" and the two whose fields are named apart, as they would give
+// one name to three fields; OK writes three fields of their own names,
+// which the document then reads back with every value.
+TEST_F(ForeignSaveStories, TextsThatWouldNameFieldsAlikeAreNamedApart) {
+  ASSERT_NE(NewShownDocument(), nullptr);
+  CWorkBook& book = *doc->Workbook();
+  PutText(book, 0, 0, "\r");
+  PutText(book, 0, 1, "\n");
+  PutText(book, 0, 2, "\x1A");
+  for (uint16_t column = 0; column < 3; ++column) PutText(book, 1, column, std::string(1, char('a' + column)));
+  doc->SetModified(true);
+  const std::string path = NewPath("w32_same_names.dbf");
+  g_answers = {IDOK};
+  SaveAs(path, 5);
+  EXPECT_EQ(Boxes(), std::vector<std::string>{ReadBackQuestion(
+                         "dBase IV",
+                         "\n- 1 first-row text(s) that field names cannot hold as they are, such as A1, whose field "
+                         "is named _"
+                         "\n- 2 first-row text(s) that would give two fields the same name, so that the later field "
+                         "is named otherwise, such as B1, whose field is named __2")});
+  ASSERT_TRUE(FileExists(path));
+  EXPECT_FALSE(doc->IsModified());
+  CWorkBook& read = *doc->Workbook();
+  const char* names[] = {"_", "__2", "__3"};
+  for (uint16_t column = 0; column < 3; ++column) {
+    EXPECT_EQ(TextAt(read, 0, column), names[column]);
+    EXPECT_EQ(TextAt(read, 1, column), std::string(1, char('a' + column)));
+  }
+  read.bufferedFile.Close();
+  const std::string bytes = ReadAll(path);
+  ASSERT_GT(bytes.size(), 32u * 4);
+  for (size_t field = 0; field < 3; ++field)
+    EXPECT_EQ(std::string(bytes.c_str() + 32 + 32 * field), names[field]);
 }
 
 // What a file gives back whole is not asked about: a text "=Jan!A1", which

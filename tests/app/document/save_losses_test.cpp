@@ -294,6 +294,57 @@ TEST_F(SaveLossesTest, ANumberTooWideForItsFieldIsNamedByItsCell) {
   EXPECT_EQ(Losses(kDBaseIV).refusal, 0);
 }
 
+// The lines users met without a count, a cell or the cause: a number its
+// field rounds, texts that would name two fields alike, values a
+// fixed-width field cuts; and a description giving two fields one name,
+// which no answer could save.
+TEST_F(SaveLossesTest, EachLineNamesItsCountItsCellAndItsCause) {
+  Type(0, 0, "AMOUNT");
+  Type(0, 1, "12.5");
+  Type(0, 2, "3");
+  Type(0, 3, "7.25");
+  SaveLosses losses = Losses(kFormatXBaseFirst);  // N(18,0): 12.5 is written as 13
+  EXPECT_EQ(Counted(losses, kLossFieldValues, "values"), "2 values from A2");
+
+  ASSERT_TRUE(book.NewDocument());
+  sheet = book.activeWorksheet;
+  PutText(book, 0, 0, "LongFieldName1");
+  PutText(book, 0, 1, "LongFieldName2");
+  PutText(book, 0, 2, "\r");
+  PutText(book, 0, 3, "\n");
+  PutText(book, 0, 4, "\x1A");
+  losses = Losses(kDBaseIV);
+  EXPECT_EQ(Counted(losses, kLossFieldNames, "texts"), "2 texts from A1");
+  EXPECT_EQ(losses[kLossFieldNames].texts[1], "LongFieldN");
+  EXPECT_EQ(Counted(losses, kLossClashingNames, "texts"), "3 texts from B1");
+  EXPECT_EQ(losses[kLossClashingNames].texts[1], "LongFiel_2");
+  EXPECT_FALSE(losses.Has(kLossFirstRow));
+  EXPECT_EQ(losses.refusal, 0);
+
+  XBaseTable described;
+  described.dialect = kDBaseIV;
+  ASSERT_TRUE(book.BuildXBaseFields(sheet, &described));
+  std::memcpy(XBaseFieldAt(described, 3), "longfieldn", 10);
+  losses = FindSaveLosses(book, kDBaseIV, &described);
+  EXPECT_EQ(losses.refusal, kFileDuplicateFieldName);
+  EXPECT_EQ(losses.refusedAt, "field 4, named as field 1");
+
+  ASSERT_TRUE(book.NewDocument());
+  sheet = book.activeWorksheet;
+  PutText(book, 0, 0, "ab");
+  PutText(book, 1, 2, "abcdef");
+  PutText(book, 2, 2, "ghijkl");
+  Type(1, 1, "123456");
+  TextFileOptions fixed;
+  fixed.fixedWidth = 1;
+  for (uint16_t column = 0; column < 3; ++column) fixed.widths[column] = 4;
+  losses = FindSaveLosses(book, kFormatText, nullptr, &fixed);
+  EXPECT_EQ(Counted(losses, kLossShownValues, "values"), "2 values from C2");
+  EXPECT_EQ(Counted(losses, kLossShownNumbers, "numbers"), "1 numbers from B2");
+  EXPECT_EQ(losses[kLossShownNumbers].texts[2], "1234");
+  EXPECT_EQ(Counted(losses, kLossCutValues, "cut"), "3 cut from B2");
+}
+
 // What a cell holds as the comparison of a file read back sees it: "n:"
 // and the number, "t:" and the text, "e" for an error value, "" for none.
 std::string HeldText(const CellRecord* cell) {

@@ -248,6 +248,56 @@ TEST_F(WorkbookInProcess, AFieldNameTheHeaderCannotHoldIsRefused) {
   DeleteFileA(path.c_str());
 }
 
+// A client's description giving two fields one name (without regard to
+// case) is refused with the code and the fields, before any file is made.
+// A table another program wrote with two such fields is read whole, its
+// fields handed to the client as they are.
+TEST_F(WorkbookInProcess, TwoFieldsOfOneNameAreRefusedAndReadAsTheyAre) {
+  const std::string path = TemporaryPath("talvero_same_field_name.dbf");
+  DeleteFileA(path.c_str());
+  IXBaseInfo* fields = nullptr;
+  ASSERT_EQ(CreateObjectOf<CXBaseInfo>(IID_IXBaseInfo, reinterpret_cast<void**>(&fields)), S_OK);
+  ASSERT_EQ(fields->SetXBaseFormat(kXBaseDBaseIV), S_OK);
+  ASSERT_EQ(fields->SetFieldCount(2), S_OK);
+  ASSERT_EQ(fields->SetField(0, Text("Name"), 'N', 10, 0), S_OK);
+  ASSERT_EQ(fields->SetField(1, Text("NAME"), 'N', 10, 0), S_OK);
+  ASSERT_EQ(sheet->PutValue(Text("$A$2"), Number(1)), S_OK);
+  ASSERT_EQ(sheet->PutValue(Text("$B$2"), Number(2)), S_OK);
+  EXPECT_EQ(sheet->SaveAsDatabase(Text(path), fields), static_cast<HRESULT>(0x80040000 + kFileDuplicateFieldName));
+  EXPECT_EQ(LastErrorDescription(), L"Two fields of a table cannot have the same name: field 2, named as field 1");
+  EXPECT_EQ(GetFileAttributesA(path.c_str()), INVALID_FILE_ATTRIBUTES);
+
+  // Written with names of their own, then given one name in the file.
+  ASSERT_EQ(fields->SetField(1, Text("NAMF"), 'N', 10, 0), S_OK);
+  ASSERT_EQ(sheet->SaveAsDatabase(Text(path), fields), S_OK);
+  book->bufferedFile.Close();
+  std::FILE* file = std::fopen(path.c_str(), "r+b");
+  ASSERT_NE(file, nullptr);
+  std::fseek(file, 32 + 32 + 3, SEEK_SET);
+  std::fputc('E', file);
+  std::fclose(file);
+  ASSERT_EQ(sheet->Load(Text(path), nullptr, kXBaseDBaseIV, nullptr, fields), S_OK);
+  int count = 0;
+  ASSERT_EQ(fields->GetFieldCount(&count), S_OK);
+  EXPECT_EQ(count, 2);
+  BSTR name = nullptr;
+  unsigned char type = 0;
+  int length = 0, decimals = 0;
+  ASSERT_EQ(fields->GetField(1, &name, &type, &length, &decimals), S_OK);
+  EXPECT_STREQ(name, L"NAME");
+  SysFreeString(name);
+  EXPECT_EQ(book->error, 0);
+  const CellRecord* a2 = book->activeWorksheet->cells.GetCell(1, 0);
+  const CellRecord* b2 = book->activeWorksheet->cells.GetCell(1, 1);
+  ASSERT_NE(a2, nullptr);
+  ASSERT_NE(b2, nullptr);
+  EXPECT_TRUE(a2->IsNumber() && a2->Number() == 1);
+  EXPECT_TRUE(b2->IsNumber() && b2->Number() == 2);
+  book->bufferedFile.Close();
+  fields->Release();
+  DeleteFileA(path.c_str());
+}
+
 TEST_F(WorkbookInProcess, AWrongPasswordWaitsAndLeavesNothingOfTheFile) {
   CAWorkbook::SetPasswordDelayForTesting(RecordDelay);
   g_delays.clear();

@@ -32,6 +32,24 @@ void MakeTable(XBaseTable* table, uint8_t dialect) {
   SetField(table->fieldDescriptors + 64, "PAID", 'L', 1, 0);
 }
 
+// The save's file dialog on the table: the row chosen is edited through the
+// field dialog by its steps, then OK; both scripts run to their ends.
+void EditRowWhenSaving(XBaseTable* table, int row, const DialogScriptStep* fieldSteps, int fieldStepCount) {
+  const DialogScriptStep fileSteps[] = {
+      {IDC_FIELD_LIST, DialogAction::kSelectItem, nullptr, row},
+      {IDC_SIDE_BUTTON, DialogAction::kPress, nullptr, 0},
+      {IDOK, DialogAction::kPress, nullptr, 0},
+  };
+  DialogScript scripts[2] = {{IDD_XBASE_FIELD, fieldSteps, fieldStepCount, false, false, 0},
+                             {IDD_XBASE_FILE, fileSteps, 3, false, false, 0}};
+  SetDialogScripts(scripts, 2);
+  CXBaseFileDlg dialog(table, "C:\\DATA\\NAME.DBF", true);
+  EXPECT_EQ(dialog.DoModal(nullptr), IDOK);
+  SetDialogScripts(nullptr, 0);
+  EXPECT_TRUE(scripts[0].ran);
+  EXPECT_FALSE(scripts[0].stalled || scripts[1].stalled);
+}
+
 TEST(XBaseFileDialog, OpeningShowsTheTableWithoutEditing) {
   InitCommonControlClasses();
   XBaseTable table;
@@ -132,25 +150,54 @@ TEST(XBaseFileDialog, SavingEditsAFieldThroughTheFieldDialog) {
       {IDC_SECOND_EDIT, DialogAction::kSetText, "300", 0},
       {IDOK, DialogAction::kPress, nullptr, 0},
   };
-  const DialogScriptStep fileSteps[] = {
-      {IDC_FIELD_LIST, DialogAction::kSelectItem, nullptr, 0},
-      {IDC_SIDE_BUTTON, DialogAction::kPress, nullptr, 0},
-      {IDOK, DialogAction::kPress, nullptr, 0},
-  };
-  DialogScript scripts[2] = {{IDD_XBASE_FIELD, fieldSteps, 3, false, false, 0},
-                             {IDD_XBASE_FILE, fileSteps, 3, false, false, 0}};
-  SetDialogScripts(scripts, 2);
-  CXBaseFileDlg dialog(&table, "C:\\DATA\\NAME.DBF", true);
-  EXPECT_EQ(dialog.DoModal(nullptr), IDOK);
-  SetDialogScripts(nullptr, 0);
-  EXPECT_TRUE(scripts[0].ran);
-  EXPECT_FALSE(scripts[0].stalled || scripts[1].stalled);
+  EditRowWhenSaving(&table, 0, fieldSteps, 3);
   // A dBase III+ character field holds at most 254 characters, as the
   // user is told.
   EXPECT_STREQ(reinterpret_cast<const char*>(table.fieldDescriptors), "TITLE");
   EXPECT_EQ(table.fieldDescriptors[kXBaseFieldLength], 254);
   EXPECT_EQ(boxes.texts, std::vector<std::string>{
                              "A Character field is at most 254 characters long: its length is set to 254."});
+}
+
+// A field named as another field is named, without regard to case, is
+// refused in the field dialog with the other field's number and name; a
+// table read with two fields of one name cannot be saved so, and OK shows
+// the second of them.
+TEST(XBaseFileDialog, TwoFieldsOfOneNameAreRefused) {
+  InitCommonControlClasses();
+  AnsweredBoxes boxes;
+  ScopedBoxAnswers answers(&boxes);
+  XBaseTable table;
+  MakeTable(&table, 4);
+  const DialogScriptStep fieldSteps[] = {
+      {IDC_TEXT_EDIT, DialogAction::kSetText, "name", 0},
+      {IDOK, DialogAction::kPress, nullptr, 0},
+      {IDC_TEXT_EDIT, DialogAction::kSetText, "PRICE", 0},
+      {IDOK, DialogAction::kPress, nullptr, 0},
+  };
+  EditRowWhenSaving(&table, 1, fieldSteps, 4);
+  EXPECT_STREQ(reinterpret_cast<const char*>(XBaseFieldAt(table, 1)), "PRICE");
+  EXPECT_EQ(boxes.texts,
+            std::vector<std::string>{"Two fields of a table cannot have the same name: field 1 is named NAME"});
+
+  boxes.texts.clear();
+  std::memcpy(XBaseFieldAt(table, 2), "Name\0", 5);
+  CXBaseFileDlg refused(&table, "C:\\DATA\\NAME.DBF", true);
+  HWND hwnd = refused.Create(nullptr);
+  ASSERT_NE(hwnd, nullptr);
+  SendMessageA(hwnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  ASSERT_TRUE(IsWindow(hwnd));
+  EXPECT_EQ(SendDlgItemMessageA(hwnd, IDC_FIELD_LIST, LB_GETCURSEL, 0, 0), 2);
+  EXPECT_EQ(boxes.texts, std::vector<std::string>{
+                             "Two fields of a table cannot have the same name: field 3, named as field 1"});
+  DestroyWindow(hwnd);
+
+  // Opening such a table shows it as it is.
+  CXBaseFileDlg opening(&table, "C:\\DATA\\NAME.DBF", false);
+  hwnd = opening.Create(nullptr);
+  ASSERT_NE(hwnd, nullptr);
+  SendMessageA(hwnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  EXPECT_FALSE(IsWindow(hwnd));
 }
 
 }  // namespace

@@ -101,6 +101,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     book->bufferedFile.Close();
     return 0;
   }
+  // Nor one that bears a name twice.
+  uint32_t earlier = 0;
+  if (FirstDuplicateXBaseFieldName(book->xbaseTable, &earlier) != XBaseFieldCount(book->xbaseTable)) {
+    fuzzing::Check(!book->SaveXBase(sheet) && book->error == kFileDuplicateFieldName);
+    book->bufferedFile.Close();
+    return 0;
+  }
   fuzzing::Check(book->SaveXBase(sheet));
   book->bufferedFile.Close();
   auto again = std::make_unique<CWorkBook>();

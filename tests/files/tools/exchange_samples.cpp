@@ -34,5 +34,12 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  auto names = exchange::NewBook();
+  if (!samples::FillClashingNamesBook(names.get()) ||
+      !exchange::SaveWith(names.get(), folder + samples::kClashingNamesSample,
+                          [](CWorkBook* b) { return b->SaveXBase(b->activeWorksheet); })) {
+    std::fprintf(stderr, "%s: not written (error %d)\n", samples::kClashingNamesSample, names->error);
+    return 1;
+  }
   return 0;
 }

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "files/errors/file_errors.h"
@@ -32,6 +33,12 @@ std::string FirstRowText(uint32_t byte, uint32_t form) {
 }
 
 bool IsControl(char c) { return uint8_t(c) < 0x20 || uint8_t(c) == 0x7F; }
+
+std::string UpperAscii(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  return text;
+}
 
 // Every byte a text can hold, in three places of a first-row text, as the
 // fields of one table: saved with the fields Save As derives and read back
@@ -64,8 +71,11 @@ TEST(XBaseFieldNames, EveryFirstRowTextMakesATableThatReadsBack) {
       read.xbaseTable.codePage = codePage;
       ASSERT_TRUE(exchange::LoadWith(&read, path, [](CWorkBook* b) { return b->LoadXBase(); })) << int(read.error);
       read.bufferedFile.Close();
+      EXPECT_EQ(exchange::Describe(read.activeWorksheet, 0, 0), "t:_A");
       EXPECT_EQ(exchange::Describe(read.activeWorksheet, 1, 0), "t:record");
       uint32_t changed = 0;
+      uint32_t apart = 0;
+      std::set<std::string> names;  // without regard to case
       for (uint32_t byte = 0; byte < 256; ++byte) {
         for (uint32_t form = 0; form < 3; ++form) {
           const uint16_t column = uint16_t(byte * 3 + form);
@@ -73,16 +83,37 @@ TEST(XBaseFieldNames, EveryFirstRowTextMakesATableThatReadsBack) {
           std::string name = text.substr(0, 10);
           for (char& c : name)
             if (IsControl(c)) c = '_';
-          EXPECT_EQ(exchange::Describe(read.activeWorksheet, 0, column), "t:" + name) << "byte " << byte;
-          if (name != text && changed++ == 0) {
+          const std::string shown = exchange::Describe(read.activeWorksheet, 0, column);
+          ASSERT_EQ(shown.rfind("t:", 0), 0u) << "byte " << byte;
+          const std::string given = shown.substr(2);
+          // The first text of a name keeps it; a later one's field is
+          // named apart with a number after it.
+          if (names.count(UpperAscii(name)) == 0) {
+            EXPECT_EQ(given, name) << "byte " << byte;
+          } else {
+            const size_t mark = given.rfind('_');
+            ASSERT_NE(mark, std::string::npos) << given;
+            EXPECT_LE(given.size(), 10u);
+            EXPECT_EQ(given.substr(0, mark), name.substr(0, mark)) << given;
+            EXPECT_GE(std::stoi(given.substr(mark + 1)), 2) << given;
+            if (apart++ == 0) {
+              EXPECT_EQ(judged.clashingColumn, column);
+              EXPECT_EQ(std::string(judged.clashingName), given);
+            }
+          }
+          EXPECT_TRUE(names.insert(UpperAscii(given)).second) << given;
+          if (given != text && given == name && changed++ == 0) {
             EXPECT_EQ(judged.renamedColumn, column);
             EXPECT_EQ(std::string(judged.renamedName), name);
           }
         }
       }
-      // Every byte's long text is cut; 33 bytes are control characters.
-      EXPECT_EQ(changed, 256u + 2 * 33u);
+      // A letter's two texts of one form after another ("AA", "AA") share
+      // a name, and so do texts that differ in case or in their control
+      // characters alone.
+      EXPECT_GT(apart, 100u);
       EXPECT_EQ(judged.renamed, changed);
+      EXPECT_EQ(judged.clashing, apart);
       EXPECT_FALSE(judged.firstRow);
     }
   }
@@ -134,6 +165,60 @@ TEST(XBaseFieldNames, ADescriptionWithANameTheHeaderCannotHoldIsRefused) {
     }
   }
   std::remove(path.c_str());
+}
+
+// A table another program wrote with two fields of one name (in other
+// cases) loads whole, each field's values in its own column under its own
+// name; saving it so is refused before a byte is written, and once the
+// second field is named otherwise the table is written.
+TEST(XBaseFieldNames, ATableWithTwoFieldsOfOneNameLoadsWholeAndIsNotWrittenSo) {
+  const std::string path = "xbase_field_names_same.dbf";
+  const std::string saved = "xbase_field_names_same_saved.dbf";
+  for (uint8_t dialect : kDialects) {
+    SCOPED_TRACE("dialect " + std::to_string(dialect));
+    auto book = exchange::NewBook();
+    CWorkSheet* sheet = book->activeWorksheet;
+    PutText(sheet, 0, 0, "Name");
+    PutText(sheet, 0, 1, "Other");
+    PutText(sheet, 1, 0, "Ann");
+    PutText(sheet, 1, 1, "Bob");
+    XBaseTable& table = book->xbaseTable;
+    table.dialect = dialect;
+    ASSERT_TRUE(book->BuildXBaseFields(sheet, &table));
+    ASSERT_TRUE(exchange::SaveWith(book.get(), path, [](CWorkBook* b) { return b->SaveXBase(b->activeWorksheet); }));
+    // The second descriptor's name made "NAME" in the file.
+    std::FILE* file = std::fopen(path.c_str(), "r+b");
+    ASSERT_NE(file, nullptr);
+    std::fseek(file, long(kXBaseHeaderSize + kXBaseFieldSize), SEEK_SET);
+    std::fwrite("NAME\0\0", 1, 6, file);
+    std::fclose(file);
+
+    CWorkBook read;
+    read.xbaseTable.dialect = dialect;
+    ASSERT_TRUE(exchange::LoadWith(&read, path, [](CWorkBook* b) { return b->LoadXBase(); })) << int(read.error);
+    read.bufferedFile.Close();
+    EXPECT_EQ(exchange::Describe(read.activeWorksheet, 0, 0), "t:Name");
+    EXPECT_EQ(exchange::Describe(read.activeWorksheet, 0, 1), "t:NAME");
+    EXPECT_EQ(exchange::Describe(read.activeWorksheet, 1, 0), "t:Ann");
+    EXPECT_EQ(exchange::Describe(read.activeWorksheet, 1, 1), "t:Bob");
+    const XBaseLosses judged = FindXBaseLosses(read, *read.activeWorksheet, read.xbaseTable);
+    EXPECT_TRUE(judged.duplicateName);
+    EXPECT_EQ(judged.duplicateField, 1u);
+    EXPECT_EQ(judged.duplicateOf, 0u);
+    EXPECT_FALSE(judged.firstRow);
+
+    EXPECT_FALSE(exchange::SaveWith(&read, saved, [](CWorkBook* b) { return b->SaveXBase(b->activeWorksheet); }));
+    EXPECT_EQ(read.error, kFileDuplicateFieldName);
+    file = std::fopen(saved.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(std::fgetc(file), EOF);
+    std::fclose(file);
+    std::memcpy(XBaseFieldAt(read.xbaseTable, 1), "NAME2", 5);
+    read.error = 0;
+    EXPECT_TRUE(exchange::SaveWith(&read, saved, [](CWorkBook* b) { return b->SaveXBase(b->activeWorksheet); }));
+  }
+  std::remove(path.c_str());
+  std::remove(saved.c_str());
 }
 
 }  // namespace

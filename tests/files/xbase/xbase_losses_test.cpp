@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -76,7 +77,11 @@ XBaseLosses ReadBack(CWorkBook* book, const XBaseTable& table, bool* saved) {
     if (CameBack(*book, *sheet, cell, got))
       return true;
     if (cell.Row() != 0) {
-      found.values = true;
+      // Cells come in store order: the first is the first by rows.
+      if (found.values++ == 0) {
+        found.valueRow = cell.Row();
+        found.valueColumn = cell.Column();
+      }
     } else if (cell.IsText() && got != nullptr && got->IsText()) {
       // A text that came back as another name.
       if (found.renamed++ == 0)
@@ -115,6 +120,7 @@ TEST(XBaseLosses, FirstRowAndValuesAsTheirFieldsGiveThemBack) {
     bool firstRow;
     bool values;
     uint32_t renamed = 0;  // first-row texts the names cannot hold as they are
+    uint32_t clashing = 0;  // first-row texts whose name another field bears
   } cases[] = {
       {"names and numbers", kXBaseDBaseIV,
        [](CWorkSheet* s) {
@@ -134,6 +140,23 @@ TEST(XBaseLosses, FirstRowAndValuesAsTheirFieldsGiveThemBack) {
          PutText(s, 0, 3, "OK");
        },
        nullptr, true, false, 2},
+      {"texts cut or cleaned to one name", kXBaseDBaseIV,
+       [](CWorkSheet* s) {
+         PutText(s, 0, 0, "LongFieldName1");
+         PutText(s, 0, 1, "LongFieldName2");
+         PutText(s, 0, 2, "\r");
+         PutText(s, 0, 3, "\n");
+         PutText(s, 0, 4, "\x1A");
+         PutText(s, 0, 5, "Same");
+         PutText(s, 0, 6, "SAME");
+       },
+       nullptr, false, false, 2, 4},
+      {"a text naming a field as another's default name", kXBaseDBaseIV,
+       [](CWorkSheet* s) {
+         PutText(s, 0, 0, "field_2");
+         PutText(s, 1, 1, "x");
+       },
+       nullptr, true, false, 0, 0},
       {"a name the user gave the field", kXBaseDBaseIV, [](CWorkSheet* s) { PutText(s, 0, 0, "\tTAB"); },
        [](XBaseTable* t) { std::memcpy(XBaseFieldAt(*t, 0), "TAB\0", 4); }, true, false},
       {"decimals rounded in dBase III+", kXBaseDBaseIII, [](CWorkSheet* s) { PutNumber(s, 1, 0, 12.25); }, nullptr,
@@ -185,15 +208,17 @@ TEST(XBaseLosses, FirstRowAndValuesAsTheirFieldsGiveThemBack) {
       c.edit(&table);
     const XBaseLosses losses = FindXBaseLosses(*book, *sheet, table);
     EXPECT_EQ(losses.firstRow, c.firstRow);
-    EXPECT_EQ(losses.values, c.values);
+    EXPECT_EQ(losses.values != 0, c.values);
     EXPECT_EQ(losses.renamed, c.renamed);
+    EXPECT_EQ(losses.clashing, c.clashing);
+    EXPECT_FALSE(losses.duplicateName);
     // As the table written and read back shows, which cannot tell a name
     // the user gave from one a text could not be.
     bool saved = false;
     const XBaseLosses found = ReadBack(book.get(), table, &saved);
     ASSERT_TRUE(saved);
-    EXPECT_EQ(found.firstRow || found.renamed != 0, c.firstRow || c.renamed != 0);
-    EXPECT_EQ(found.values, c.values);
+    EXPECT_EQ(found.firstRow || found.renamed != 0, c.firstRow || c.renamed + c.clashing != 0);
+    EXPECT_EQ(found.values, losses.values);
   }
 }
 
@@ -269,6 +294,7 @@ TEST(XBaseLosses, AgreeWithTablesWrittenAndReadBack) {
   int lossy = 0;
   int blanks = 0;
   int renamed = 0;
+  int clashed = 0;
   for (int round = 0; round < 200; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     auto book = exchange::NewBook();
@@ -277,6 +303,11 @@ TEST(XBaseLosses, AgreeWithTablesWrittenAndReadBack) {
     const uint32_t rows = 1 + rng.Below(5);
     for (uint32_t row = 0; row <= rows; ++row) {
       for (uint16_t column = 0; column < columns; ++column) {
+        // Names that clash, without regard to case.
+        if (row == 0 && rng.OneIn(3)) {
+          PutText(sheet, row, column, rng.OneIn(2) ? "Same" : "SAME");
+          continue;
+        }
         switch (rng.Below(row == 0 ? 4 : 6)) {
           case 0: break;
           case 1: {
@@ -309,17 +340,27 @@ TEST(XBaseLosses, AgreeWithTablesWrittenAndReadBack) {
       continue;  // a number too wide for its field: refused, nothing lost
     ++written;
     EXPECT_EQ(judged.firstRow, found.firstRow);
-    EXPECT_EQ(judged.renamed, found.renamed);
+    // The table read back cannot tell a text cut from one named apart.
+    EXPECT_EQ(judged.renamed + judged.clashing, found.renamed);
     if (found.renamed != 0) {
-      EXPECT_EQ(judged.renamedColumn, found.renamedColumn);
+      const uint16_t first = judged.renamed == 0    ? judged.clashingColumn
+                             : judged.clashing == 0 ? judged.renamedColumn
+                                                    : std::min(judged.renamedColumn, judged.clashingColumn);
+      EXPECT_EQ(first, found.renamedColumn);
     }
+    EXPECT_FALSE(judged.duplicateName);
     EXPECT_EQ(judged.values, found.values);
+    if (found.values != 0) {
+      EXPECT_EQ(judged.valueRow, found.valueRow);
+      EXPECT_EQ(judged.valueColumn, found.valueColumn);
+    }
     EXPECT_EQ(judged.emptyNumbers, found.emptyNumbers);
     EXPECT_EQ(judged.emptyRow, found.emptyRow);
     EXPECT_EQ(judged.emptyColumn, found.emptyColumn);
-    lossy += found.values ? 1 : 0;
+    lossy += found.values != 0 ? 1 : 0;
     blanks += found.emptyNumbers != 0 ? 1 : 0;
     renamed += found.renamed != 0 ? 1 : 0;
+    clashed += judged.clashing != 0 ? 1 : 0;
   }
   // The rounds reach both answers.
   EXPECT_GT(written, 100);
@@ -328,6 +369,7 @@ TEST(XBaseLosses, AgreeWithTablesWrittenAndReadBack) {
   EXPECT_GT(blanks, 10);
   EXPECT_LT(blanks, written - 10);
   EXPECT_GT(renamed, 10);
+  EXPECT_GT(clashed, 5);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ TEST(ErrorText, CodesWithoutATextSayNoError) {
 
 TEST(ErrorText, EveryReportedCodeHasItsOwnText) {
   for (int code = 1; code <= 110; ++code) {
-    const bool hasText = code != 43 && (code <= 72 || code == 110);
+    const bool hasText = code != 43 && (code <= 73 || code == 110);
     EXPECT_EQ(std::strcmp(GetErrorText(code), "No error") != 0, hasText) << code;
   }
 }
@@ -34,6 +34,7 @@ TEST(ErrorText, TextsOfTheFileAndApplicationCodes) {
       {64, "A number is too wide for its database field"},
       {66, "The margins leave no room to print on the paper"},
       {72, "A field name must have 1 to 10 characters, none of them a control character"},
+      {73, "Two fields of a table cannot have the same name"},
       {110, "Can't open the Clipboard"},
   };
   for (const auto& c : cases) EXPECT_STREQ(GetErrorText(c.code), c.text) << c.code;
