@@ -9,13 +9,11 @@
 #include <cstring>
 #include <string>
 
-#include "core/base/global_options.h"
 #include "core/formula/builtin_function_table.h"
-#include "core/numfmt/regional_settings.h"
 #include "functions/random_stream.h"
-#include "numerics/numeric_function_table.h"
 #include "tests/functions/formula_result_text.h"
 #include "tests/heap_refusal.h"
+#include "tests/numerics/statistics_formula.h"
 
 namespace {
 
@@ -23,13 +21,10 @@ namespace {
 // formula below is done within far fewer.
 constexpr int kMostGranted = 400;
 
-class MemoryRefusal : public ::testing::Test {
+class MemoryRefusal : public StatisticsFormulaTest {
  protected:
   void SetUp() override {
-    ResetGlobalOptions();
-    CurrentRegionalSettings() = kGenericRegionalSettings;
-    ASSERT_TRUE(InstallFunctionLibrary());
-    state.sheet = &sheet;
+    StatisticsFormulaTest::SetUp();
     // A1:D40 numbers; F1:F300 numbers, more than a function keeps on its
     // stack; G1:G40 texts with repeats; H1:H3 the solvers' variables and
     // I1 their target.
@@ -42,7 +37,6 @@ class MemoryRefusal : public ::testing::Test {
     PutNumber(sheet, 7, 2, 7.0);
     PutTarget(8, 0, "=(H1-2)^2+(H2+1)^2+(H3-1)^2");
   }
-  void TearDown() override { ResetGlobalOptions(); }
 
   void PutTarget(uint16_t column, uint32_t row, const char* display) {
     char text[kFormulaTextCapacity + 1];
@@ -116,9 +110,6 @@ class MemoryRefusal : public ::testing::Test {
     }
     ADD_FAILURE() << display << " still refused after " << kMostGranted << " allocations";
   }
-
-  CellStore sheet;
-  EvalState state;
 };
 
 TEST_F(MemoryRefusal, EveryFamilyAnswersMemoryOrItsResult) {
