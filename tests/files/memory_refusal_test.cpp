@@ -96,6 +96,8 @@ TEST_F(MemoryRefusal, EveryReaderLoadsWholeOrFailsWithOutOfMemory) {
   for (const ReaderCase& c : kCases) {
     auto reference = std::make_unique<CWorkBook>();
     ASSERT_TRUE(exchange::LoadWith(reference.get(), c.path, c.load)) << c.what;
+    // A document holds its file against others while it is open.
+    reference->bufferedFile.Close();
     const std::string expected = fuzzing::BookCells(reference.get());
     int failures = 0;
     bool whole = false;
@@ -109,6 +111,7 @@ TEST_F(MemoryRefusal, EveryReaderLoadsWholeOrFailsWithOutOfMemory) {
         loaded = c.load(book.get());
         refused = HeapRefusal::Refused();
       }
+      book->bufferedFile.Close();
       if (loaded) {
         EXPECT_EQ(fuzzing::BookCells(book.get()), expected) << c.what << " granting " << granted;
         whole = refused == 0;
