@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
-#include <vector>
 
 #include "core/base/error_code.h"
+#include "core/base/heap_list.h"
 #include "core/base/result_check.h"
 #include "core/base/text_compare.h"
 #include "core/eval/eval_array_builder.h"
@@ -145,9 +145,10 @@ void FnFrequency(EvalState& state) {
   constexpr size_t kFewBins = 32;
   double fewBounds[kFewBins];
   double fewCounts[kFewBins + 1];
-  std::vector<double> manyBounds;
-  std::vector<double> manyCounts;
+  HeapList<double> manyBounds;
+  HeapList<double> manyCounts;
   size_t boundCount = 0;
+  bool roomLacking = false;
   double* counts = fewCounts;
   if (error == kErrorNone) {
     // Every bin and every datum is read, whatever the values.
@@ -157,19 +158,25 @@ void FnFrequency(EvalState& state) {
       double bound = 0.0;
       const uint8_t cellError = ReadCellNumberInPlace(state, first + 1, bins, cell, &bound);
       error = Larger(error, cellError);
-      if (cellError != kErrorNone) continue;
+      if (cellError != kErrorNone || roomLacking) continue;
       if (boundCount < kFewBins) {
         fewBounds[boundCount] = bound;
-      } else {
-        if (boundCount == kFewBins) manyBounds.assign(fewBounds, fewBounds + kFewBins);
-        manyBounds.push_back(bound);
+      } else if ((boundCount == kFewBins && !manyBounds.Append(fewBounds, kFewBins)) || !manyBounds.Append(bound)) {
+        // The bins are still walked to their end: the cells read are the
+        // same whatever the room.
+        roomLacking = true;
+        continue;
       }
       ++boundCount;
     }
-    const double* bounds = boundCount > kFewBins ? manyBounds.data() : fewBounds;
+    if (!roomLacking && boundCount > kFewBins && !manyCounts.Fill(boundCount + 1, 0.0)) roomLacking = true;
+    if (roomLacking) {
+      error = Larger(error, kErrorMemory);
+      boundCount = 0;
+    }
+    const double* bounds = boundCount > kFewBins ? manyBounds.Data() : fewBounds;
     if (boundCount > kFewBins) {
-      manyCounts.assign(boundCount + 1, 0.0);
-      counts = manyCounts.data();
+      counts = manyCounts.Data();
     } else {
       std::fill(fewCounts, fewCounts + boundCount + 1, 0.0);
     }
@@ -246,14 +253,14 @@ void Position(EvalState& state, bool columns) {
 
 // A list argument of INDEX: its cells' numbers in storage order; an error
 // stops it.
-uint32_t ReadIndexList(EvalState& state, uint16_t slot, ArgRange& list, std::vector<int32_t>* out) {
+uint32_t ReadIndexList(EvalState& state, uint16_t slot, ArgRange& list, HeapList<int32_t>* out) {
   while (const CellRecord* cell = NextArgCell(list)) {
     CellValueToSlot(state, slot, list, cell);
     int32_t number = 0;
     const uint8_t error = GetArgInt(state, slot, &number, -2147483647, 2147483647);
     state.DisownSlot(slot);
     if (error != kErrorNone) return error;
-    out->push_back(number);
+    if (!out->Append(number)) return kErrorMemory;
   }
   return kErrorNone;
 }
@@ -342,7 +349,7 @@ void FnIndex(EvalState& state) {
   if (xIsRange && picksList && error == kErrorNone) state.RangeOperandToArray(first);
   ArgRange x;
   error = Larger(error, GetRequiredArgRange(state, first, &x));
-  std::vector<int32_t> picks;
+  HeapList<int32_t> picks;
   if (error == kErrorNone && picksList)
     error = mIsList ? ReadIndexList(state, first + 1, rowList, &picks) : ReadIndexList(state, first + 2, columnList, &picks);
   // Lists only: a number argument took no range.
@@ -382,13 +389,13 @@ void FnIndex(EvalState& state) {
   uint32_t rows = 0;
   if (picksList && mIsList) {
     columns = width;
-    rows = uint32_t(picks.size());
+    rows = uint32_t(picks.Size());
     for (uint32_t k = 0; k < rows; ++k)
       if (picks[k] >= 1 && uint32_t(picks[k]) <= height)
         for (uint32_t c = 0; c < width; ++c)
           if (const CellRecord* cell = view.At(c, uint32_t(picks[k]) - 1)) builder.AddCellValue(c, k, cell);
   } else if (picksList) {
-    columns = uint32_t(picks.size());
+    columns = uint32_t(picks.Size());
     rows = height;
     for (uint32_t r = 0; r < height; ++r)
       for (uint32_t k = 0; k < columns; ++k)
@@ -628,24 +635,27 @@ bool TransposeFewNumbers(EvalState& state, ArgRange& source, ArrayBuilder& build
 // column by column of the source (the array's rows), each column's cells in
 // the order of their rows: the array's own order, so that it is built by
 // appending, in time linear in the cells. False, nothing built, when the
-// transposed rectangle would leave the grid or a record is malformed.
+// transposed rectangle would leave the grid, a record is malformed or the
+// lists of the cells find no room.
 bool TransposeRectangle(EvalState& state, ArgRange& source, ArrayBuilder& builder) {
-  std::vector<const CellRecord*> cells;
+  HeapList<const CellRecord*> cells;
   bool sound = true;
   while (const CellRecord* cell = NextArgCell(source)) {
-    // The cells are taken as they stand.
+    // The cells are taken as they stand, every one of them read whatever
+    // happens to the lists.
     if (source.sheet) NotePendingCell(state, source, cell);
     if (cell->Size() == 0 || cell->Size() > kBlockPayload) sound = false;
-    if (sound) cells.push_back(cell);
+    if (sound && !cells.Append(cell)) sound = false;
   }
   if (!sound || uint64_t(source.firstColumn) + (source.lastRow - source.firstRow) >= kColumnCount ||
       uint64_t(source.firstRow) + (source.lastColumn - source.firstColumn) >= kRowCount)
     return false;
   // Where each source column's cells start among the ordered ones.
-  std::vector<uint32_t> starts(Width(source) + 1, 0);
+  HeapList<uint32_t> starts;
+  HeapList<const CellRecord*> ordered;
+  if (!starts.Fill(Width(source) + 1, 0) || !ordered.Fill(cells.Size(), nullptr)) return false;
   for (const CellRecord* cell : cells) ++starts[cell->Column() - source.firstColumn + 1];
-  for (size_t i = 1; i < starts.size(); ++i) starts[i] += starts[i - 1];
-  std::vector<const CellRecord*> ordered(cells.size());
+  for (size_t i = 1; i < starts.Size(); ++i) starts[i] += starts[i - 1];
   for (const CellRecord* cell : cells) ordered[starts[cell->Column() - source.firstColumn]++] = cell;
   for (const CellRecord* cell : ordered)
     builder.AddCellValue(cell->Row() - source.firstRow, cell->Column() - source.firstColumn, cell);

@@ -1,8 +1,6 @@
 #include "functions/fn_automation_client.h"
 
 #include <cstring>
-#include <string>
-#include <vector>
 
 #include "core/base/error_code.h"
 #include "core/eval/eval_array_builder.h"
@@ -48,26 +46,31 @@ class OwnedVariant {
 };
 
 // The arguments of a method call, the last argument first as Invoke takes
-// them; all cleared with the list.
+// them; all cleared with the list. Each comes from an operand slot, so
+// there are never more than the slots.
 class ArgumentList {
  public:
   ArgumentList() = default;
   ~ArgumentList() {
-    for (VARIANT& argument : arguments_) VariantClear(&argument);
+    for (UINT i = 0; i < count_; ++i) VariantClear(&arguments_[i]);
   }
   ArgumentList(const ArgumentList&) = delete;
   ArgumentList& operator=(const ArgumentList&) = delete;
   // A new empty argument at the end of the list.
   VARIANT& Add() {
-    arguments_.emplace_back();
-    VariantInit(&arguments_.back());
-    return arguments_.back();
+    // A list the slots cannot fill: the last argument makes room.
+    if (count_ == kCapacity) VariantClear(&arguments_[--count_]);
+    VARIANT& argument = arguments_[count_++];
+    VariantInit(&argument);
+    return argument;
   }
-  VARIANT* Data() { return arguments_.empty() ? nullptr : arguments_.data(); }
-  UINT Count() const { return static_cast<UINT>(arguments_.size()); }
+  VARIANT* Data() { return count_ == 0 ? nullptr : arguments_; }
+  UINT Count() const { return count_; }
 
  private:
-  std::vector<VARIANT> arguments_;
+  static constexpr UINT kCapacity = EvalState::kStackSlots;
+  VARIANT arguments_[kCapacity];
+  UINT count_ = 0;
 };
 
 // The object a formula talks to, held while it is used.
@@ -121,19 +124,27 @@ class AutomationObject {
 class NameList {
  public:
   // Puts a position's names (joined already) before the names gathered.
-  bool Prepend(const std::string& names, uint32_t count) {
+  bool Prepend(const char* names, size_t length, uint32_t count) {
     if (count == 0) return true;
-    std::string joined = count_ > 0 ? names + kNameSeparator + text_ : names;
-    if (joined.size() > kNameListCapacity) return false;
-    text_.swap(joined);
+    const size_t joined = count_ > 0 ? length + 1 + length_ : length;
+    if (joined > kNameListCapacity) return false;
+    if (count_ > 0) {
+      std::memmove(text_ + length + 1, text_, length_ + 1);
+      text_[length] = kNameSeparator;
+    } else {
+      text_[length] = '\0';
+    }
+    std::memcpy(text_, names, length);
+    length_ = joined;
     count_ += count;
     return true;
   }
-  const char* Text() const { return text_.c_str(); }
+  const char* Text() const { return text_; }
   uint32_t Count() const { return count_; }
 
  private:
-  std::string text_;
+  char text_[kNameListCapacity + 1] = "";
+  size_t length_ = 0;
   uint32_t count_ = 0;
 };
 
@@ -144,11 +155,12 @@ uint8_t ReadNamePosition(EvalState& state, uint16_t slot, NameList& names) {
   if (!IsRangeOrArray(state.operands[slot])) {
     const uint8_t error = GetArgText(state, slot, text);
     if (error != kErrorNone) return error;
-    return names.Prepend(text, 1) ? uint8_t(kErrorNone) : uint8_t(kErrorValue);
+    return names.Prepend(text, std::strlen(text), 1) ? uint8_t(kErrorNone) : uint8_t(kErrorValue);
   }
   ArgRange range;
   uint8_t error = GetArgRange(state, slot, &range);
-  std::string joined;
+  char joined[kNameListCapacity + 1];
+  size_t joinedLength = 0;
   uint32_t count = 0;
   while (error == kErrorNone) {
     const CellRecord* cell = NextArgCell(range);
@@ -156,14 +168,20 @@ uint8_t ReadNamePosition(EvalState& state, uint16_t slot, NameList& names) {
     CellValueToSlot(state, slot, range, cell);
     text[0] = '\0';
     error = GetArgText(state, slot, text);
-    if (count++ > 0) joined += kNameSeparator;
-    joined += text;
-    if (joined.size() > kNameListCapacity) error = kErrorValue;
+    const size_t length = std::strlen(text);
+    const size_t separator = count++ > 0 ? 1 : 0;
+    if (joinedLength + separator + length > kNameListCapacity) {
+      error = kErrorValue;
+      break;
+    }
+    if (separator) joined[joinedLength++] = kNameSeparator;
+    std::memcpy(joined + joinedLength, text, length);
+    joinedLength += length;
   }
   ReleaseArgRange(state, range);
   state.operands[slot].Clear();
   if (error != kErrorNone) return error;
-  return names.Prepend(joined, count) ? uint8_t(kErrorNone) : uint8_t(kErrorValue);
+  return names.Prepend(joined, joinedLength, count) ? uint8_t(kErrorNone) : uint8_t(kErrorValue);
 }
 
 // A range or array argument as an array of variants: one element for one
@@ -280,7 +298,6 @@ void RtdQueryServer(EvalValue& result, const char* machine, const char* progId, 
     result.error = kErrorRef;
     return;
   }
-  const std::string list(names);
   if (count == 1) {
     OwnedVariant value;
     if (!object.Invoke(names, DISPATCH_PROPERTYGET, nullptr, &value.value)) {
@@ -292,16 +309,19 @@ void RtdQueryServer(EvalValue& result, const char* machine, const char* progId, 
   }
   ArrayBuilder builder(state.arrays, &state.arrayElementsLeft);
   uint32_t error = kErrorNone;
-  size_t start = 0;
+  const char* start = names;
   for (uint32_t row = 0; row < count && error == kErrorNone; ++row) {
-    size_t end = list.find(kNameSeparator, start);
-    if (end == std::string::npos) end = list.size();
+    const char* end = std::strchr(start, kNameSeparator);
+    const size_t length = end ? size_t(end - start) : std::strlen(start);
+    char name[kNameListCapacity + 1];
+    std::memcpy(name, start, length);
+    name[length] = '\0';
     OwnedVariant value;
-    if (!object.Invoke(list.substr(start, end - start).c_str(), DISPATCH_PROPERTYGET, nullptr, &value.value)) {
+    if (!object.Invoke(name, DISPATCH_PROPERTYGET, nullptr, &value.value)) {
       error = kErrorRef;
       break;
     }
-    start = end + 1;
+    start = end ? end + 1 : start + length;
     EvalValue element;
     VariantToEvalValue(value.value, element, state);
     if (element.kind == kEvalArray) {

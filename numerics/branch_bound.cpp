@@ -107,7 +107,7 @@ ProgramStatus BranchBoundProgram(Matrix& a, Matrix& s, Matrix& b, const Matrix& 
       if (!BuildSimplexTableau(tab, a, s, b, c, m, n, bounds.data(), uint32_t(bounds.size()), penalty, epsilon))
         return kProgramNoMemory;
       const ProgramStatus solved = SolveSimplexTableau(tab);
-      if (solved == kProgramGaveUp) return kProgramGaveUp;
+      if (solved == kProgramGaveUp || solved == kProgramNoMemory) return solved;
       if (solved != kProgramSolved) {
         if (status < 0) status = solved;
         continue;

@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "core/base/error_code.h"
+#include "core/base/heap_list.h"
 #include "core/base/result_check.h"
 #include "functions/arg_readers.h"
 #include "numerics/arg_values.h"
@@ -105,14 +105,15 @@ class NumberList {
   NumberList(const NumberList&) = delete;
   NumberList& operator=(const NumberList&) = delete;
 
-  void Add(double x) {
+  // False, with the number left out, when memory runs out.
+  bool Add(double x) {
     if (count_ < kKept) {
       kept_[count_++] = x;
-      return;
+      return true;
     }
-    if (count_ == kKept) more_.assign(kept_, kept_ + kKept);
-    more_.push_back(x);
+    if ((count_ == kKept && !more_.Append(kept_, kKept)) || !more_.Append(x)) return false;
     ++count_;
+    return true;
   }
   // A plain list's numbers, gathered straight into kept_; false, with
   // nothing added, for any other list.
@@ -123,18 +124,19 @@ class NumberList {
     return true;
   }
   size_t Size() const { return count_; }
-  double* Values() { return count_ > kKept ? more_.data() : kept_; }
+  double* Values() { return count_ > kKept ? more_.Data() : kept_; }
 
  private:
   static constexpr size_t kKept = 256;
   double kept_[kKept];
   size_t count_ = 0;
-  std::vector<double> more_;  // every number, once they outgrow kept_
+  HeapList<double> more_;  // every number, once they outgrow kept_
 };
 
 // The numbers of every argument, sorted: a range's cells that read as
 // numbers, a single value unless it carries an error, an empty position as
-// 0; "#VALUE!" when there are none or too many.
+// 0; "#VALUE!" when there are none or too many, "#MEMORY!" when they find
+// no room.
 uint32_t CollectNumbers(EvalState& state, NumberList* numbers) {
   ArgValues values(state);
   uint32_t error = kErrorNone;
@@ -145,7 +147,7 @@ uint32_t CollectNumbers(EvalState& state, NumberList* numbers) {
         error = kErrorValue;
         return;
       }
-      numbers->Add(value.number);
+      if (!numbers->Add(value.number)) error = kErrorMemory;
     });
   }
   if (error == kErrorNone && numbers->Size() == 0) error = kErrorValue;

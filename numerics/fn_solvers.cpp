@@ -315,8 +315,9 @@ void FnMinSimplex(EvalState& state) {
   if (call.Ok()) call.Fail(TraceSolverPath(target, variables, path, state));
   double best = 0.0;
   int32_t steps = 0;
-  if (call.Ok() && !MinimizeSimplex(target, variables, flags, start, epsilon, maxSteps, &steps, &best))
-    call.Fail(kErrorNum);
+  bool noRoom = false;
+  if (call.Ok() && !MinimizeSimplex(target, variables, flags, start, epsilon, maxSteps, &steps, &best, &noRoom))
+    call.Fail(noRoom ? kErrorMemory : kErrorNum);
   if (result == 1) StoreVariables(call, variables, column);
   variables.Restore();
   path.Restore();

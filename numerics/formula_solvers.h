@@ -214,8 +214,9 @@ bool MinimizeMonteCarlo(SolverTarget& target, SolverVariables& variables, const 
                         int32_t points, double* best);
 
 // Nelder and Mead's simplex over the varied variables; the best vertex stays
-// in the variables. False when an evaluation fails or maxSteps is passed.
+// in the variables. False when an evaluation fails or maxSteps is passed,
+// and with *noRoom set when the vertices find no memory.
 bool MinimizeSimplex(SolverTarget& target, SolverVariables& variables, const Matrix& flags, double start,
-                     double epsilon, int32_t maxSteps, int32_t* steps, double* best);
+                     double epsilon, int32_t maxSteps, int32_t* steps, double* best, bool* noRoom);
 
 #endif

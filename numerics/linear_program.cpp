@@ -2,7 +2,8 @@
 
 #include <cmath>
 #include <new>
-#include <vector>
+
+#include "core/base/heap_list.h"
 
 namespace {
 
@@ -82,8 +83,9 @@ bool BuildSimplexTableau(SimplexTableau& tab, const Matrix& a, const Matrix& s, 
   const uint32_t width = n + 2 * rows;
   if (!tab.Start(rows, width, n, epsilon))
     return false;
-  std::vector<int32_t> types;
-  types.resize(rows + 1);
+  HeapList<int32_t> types;
+  if (!types.Fill(rows + 1, 0))
+    return false;
   for (uint32_t i = 1; i <= m; ++i) {
     for (uint32_t j = 1; j <= n; ++j) tab.t(i, j) = a(i, j);
     tab.rhs(i, 1) = b(i, 1);
@@ -189,7 +191,8 @@ ProgramStatus SimplexIterate(SimplexTableau& tab) {
 }
 
 ProgramStatus SolveSimplexTableau(SimplexTableau& tab) {
-  std::vector<double> costs(tab.columns + 1);
+  HeapList<double> costs;
+  if (!costs.Fill(tab.columns + 1, 0.0)) return kProgramNoMemory;
   for (uint32_t j = 1; j <= tab.columns; ++j) costs[j] = j <= tab.slackEnd ? tab.cost(1, j) : 0.0;
   ProgramStatus status = SimplexIterate(tab);
   if (status == kProgramGaveUp || (status == kProgramSolved && !SimplexInfeasible(tab))) return status;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/base/error_code.h"
+#include "core/base/heap_list.h"
 #include "core/eval/eval_array_builder.h"
 #include "core/numfmt/text_to_number.h"
 #include "functions/aggregate_cells.h"
@@ -31,7 +32,7 @@ bool Matrix::ResizeTo(uint32_t newRows, uint32_t newCols, uint8_t newKind, uint8
     data = inline_;
   } else {
     const uint32_t bytes = MatrixBufferBytes(count, newWidth);
-    if (bytes == 0) return false;
+    if (bytes == 0 || !ScratchAllocationAllowed(bytes)) return false;
     data = std::calloc(bytes, 1);
     if (!data) return false;
   }

@@ -1,13 +1,11 @@
 #include "numerics/formula_solvers.h"
 
-#include <vector>
-
 #include "functions/random_stream.h"
 
 bool MinimizeMonteCarlo(SolverTarget& target, SolverVariables& variables, const Matrix& flags, double from, double to,
                         int32_t points, double* best) {
   const uint32_t count = variables.Count();
-  std::vector<double> saved(count);
+  double saved[kMaxSolverVariables];
   for (uint32_t i = 0; i < count; ++i) saved[i] = variables.Value(i);
   *best = 1.7976931348623157e308;
   RandomSeedPair& stream = ProcessRandomSeeds().shared;

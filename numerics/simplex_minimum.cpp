@@ -2,51 +2,60 @@
 
 #include <cmath>
 #include <cstring>
-#include <vector>
+
+#include "core/base/heap_list.h"
 
 namespace {
 
-// The simplex's vertices in the varied variables' space, k + 1 of them.
+// The simplex's vertices in the varied variables' space, k + 1 of them,
+// with their values and the search's three working points, in one block.
 struct SimplexVertices {
   uint32_t k;
-  std::vector<double> points;  // (k + 1) x k
-  std::vector<double> values;
-  double* Point(uint32_t v) { return &points[size_t(v) * k]; }
+  HeapList<double> room;
+  bool Allocate() { return room.Fill(size_t(k + 1) * k + (k + 1) + 3 * size_t(k), 0.0); }
+  double* Point(uint32_t v) { return room.Data() + size_t(v) * k; }
+  double* Values() { return room.Data() + size_t(k + 1) * k; }
+  double* Working(uint32_t w) { return Values() + (k + 1) + size_t(w) * k; }
 };
 
-bool EvaluateAt(SolverTarget& target, SolverVariables& variables, const std::vector<uint32_t>& varied,
+bool EvaluateAt(SolverTarget& target, SolverVariables& variables, const uint32_t* varied, uint32_t k,
                 const double* point, double* value) {
-  for (size_t i = 0; i < varied.size(); ++i) variables.Set(varied[i], point[i]);
+  for (uint32_t i = 0; i < k; ++i) variables.Set(varied[i], point[i]);
   return EvaluateFormulaValue(target, value);
 }
 
 }  // namespace
 
 bool MinimizeSimplex(SolverTarget& target, SolverVariables& variables, const Matrix& flags, double start,
-                     double epsilon, int32_t maxSteps, int32_t* steps, double* best) {
-  std::vector<uint32_t> varied;
+                     double epsilon, int32_t maxSteps, int32_t* steps, double* best, bool* noRoom) {
+  uint32_t varied[kMaxSolverVariables];
+  uint32_t k = 0;
   for (uint32_t i = 0; i < variables.Count(); ++i)
-    if (flags(i + 1, 1) == 1.0) varied.push_back(i);
-  const uint32_t k = uint32_t(varied.size());
-  SimplexVertices s{k, std::vector<double>(size_t(k + 1) * k), std::vector<double>(k + 1)};
+    if (flags(i + 1, 1) == 1.0) varied[k++] = i;
+  SimplexVertices s{k, {}};
+  *noRoom = !s.Allocate();
+  if (*noRoom) return false;
+  double* const values = s.Values();
+  double* const centroid = s.Working(0);
+  double* const trial = s.Working(1);
+  double* const expanded = s.Working(2);
   for (uint32_t v = 0; v <= k; ++v) {
     for (uint32_t i = 0; i < k; ++i) s.Point(v)[i] = variables.Value(varied[i]) + (v == i + 1 ? start : 0.0);
-    if (!EvaluateAt(target, variables, varied, s.Point(v), &s.values[v])) return false;
+    if (!EvaluateAt(target, variables, varied, k, s.Point(v), &values[v])) return false;
   }
-  std::vector<double> centroid(k), trial(k), expanded(k);
   *steps = 0;
   for (;;) {
     uint32_t lo = 0, hi = 0;
     for (uint32_t v = 1; v <= k; ++v) {
-      if (s.values[v] < s.values[lo]) lo = v;
-      if (s.values[v] > s.values[hi]) hi = v;
+      if (values[v] < values[lo]) lo = v;
+      if (values[v] > values[hi]) hi = v;
     }
     uint32_t second = lo;
     for (uint32_t v = 0; v <= k; ++v)
-      if (v != hi && s.values[v] > s.values[second]) second = v;
-    if (k == 0 || std::fabs(s.values[hi] - s.values[lo]) <= epsilon * std::fabs(s.values[lo]) + 1e-30) {
-      *best = s.values[lo];
-      return EvaluateAt(target, variables, varied, s.Point(lo), best);
+      if (v != hi && values[v] > values[second]) second = v;
+    if (k == 0 || std::fabs(values[hi] - values[lo]) <= epsilon * std::fabs(values[lo]) + 1e-30) {
+      *best = values[lo];
+      return EvaluateAt(target, variables, varied, k, s.Point(lo), best);
     }
     if (++*steps > maxSteps) return false;
     for (uint32_t i = 0; i < k; ++i) {
@@ -57,36 +66,36 @@ bool MinimizeSimplex(SolverTarget& target, SolverVariables& variables, const Mat
       trial[i] = 2.0 * centroid[i] - s.Point(hi)[i];
     }
     double fr = 0.0;
-    if (!EvaluateAt(target, variables, varied, trial.data(), &fr)) return false;
-    if (fr < s.values[lo]) {
+    if (!EvaluateAt(target, variables, varied, k, trial, &fr)) return false;
+    if (fr < values[lo]) {
       for (uint32_t i = 0; i < k; ++i) expanded[i] = 2.0 * trial[i] - centroid[i];
       double fe = 0.0;
-      if (!EvaluateAt(target, variables, varied, expanded.data(), &fe)) return false;
+      if (!EvaluateAt(target, variables, varied, k, expanded, &fe)) return false;
       if (fe < fr) {
-        trial = expanded;
+        std::memcpy(trial, expanded, sizeof(double) * k);
         fr = fe;
       }
-      std::memcpy(s.Point(hi), trial.data(), sizeof(double) * k);
-      s.values[hi] = fr;
+      std::memcpy(s.Point(hi), trial, sizeof(double) * k);
+      values[hi] = fr;
       continue;
     }
-    if (fr < s.values[second]) {
-      std::memcpy(s.Point(hi), trial.data(), sizeof(double) * k);
-      s.values[hi] = fr;
+    if (fr < values[second]) {
+      std::memcpy(s.Point(hi), trial, sizeof(double) * k);
+      values[hi] = fr;
       continue;
     }
     for (uint32_t i = 0; i < k; ++i) trial[i] = 0.5 * (s.Point(hi)[i] + centroid[i]);
     double fc = 0.0;
-    if (!EvaluateAt(target, variables, varied, trial.data(), &fc)) return false;
-    if (fc < s.values[hi]) {
-      std::memcpy(s.Point(hi), trial.data(), sizeof(double) * k);
-      s.values[hi] = fc;
+    if (!EvaluateAt(target, variables, varied, k, trial, &fc)) return false;
+    if (fc < values[hi]) {
+      std::memcpy(s.Point(hi), trial, sizeof(double) * k);
+      values[hi] = fc;
       continue;
     }
     for (uint32_t v = 0; v <= k; ++v) {
       if (v == lo) continue;
       for (uint32_t i = 0; i < k; ++i) s.Point(v)[i] = 0.5 * (s.Point(v)[i] + s.Point(lo)[i]);
-      if (!EvaluateAt(target, variables, varied, s.Point(v), &s.values[v])) return false;
+      if (!EvaluateAt(target, variables, varied, k, s.Point(v), &values[v])) return false;
     }
   }
 }

@@ -81,8 +81,26 @@ void EvalState::ApplyCall() {
   }
   FunctionHandler handler = BuiltinFunctionTable[call.functionIndex].handler;
   if (!handler) handler = FnNotImplemented;
-  handler(*this);
+  RunHandler(handler, first);
   KeepCallResultOnTop(first);
+}
+
+void EvalState::TakeBackRefusedCall(uint16_t first) {
+  // Each text slot below the call owns one pool string and each array slot
+  // one chain; whatever lies above those is the call's.
+  uint16_t textsBelow = 0;
+  uint32_t arraysBelow = 0;
+  for (uint16_t i = 1; i < first && i < kStackSlots; ++i) {
+    if (operands[i].kind == kEvalText) ++textsBelow;
+    if (operands[i].kind == kEvalArray) ++arraysBelow;
+  }
+  while (strings.Count() > textsBelow) strings.Pop();
+  while (arrays.SavedCount() > arraysBelow) arrays.ReleaseChain(arrays.PopChain());
+  for (uint16_t i = first; i <= operandTop && i < kStackSlots; ++i) operands[i].Clear();
+  EvalValue& result = operands[first];
+  result.kind = kEvalEmpty;
+  result.error = kErrorMemory;
+  operandTop = first;
 }
 
 void EvalState::ReleaseAboveCallResult(uint16_t first) {

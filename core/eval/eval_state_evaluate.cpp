@@ -317,7 +317,7 @@ uint32_t EvalState::ReplayOneCall(const ScannedFormula& scanned, uint32_t ownCol
   call.firstArgument = 1;
   operandTop = callSlot;
   const FunctionHandler handler = BuiltinFunctionTable[scanned.callFunction].handler;
-  (handler ? handler : FnNotImplemented)(*this);
+  RunHandler(handler ? handler : FnNotImplemented, 1);
   KeepCallResultOnTop(1);
   return FinishReplay(ownColumn, ownRow);
 }

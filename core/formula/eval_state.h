@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 
 #include "core/cells/cell_store.h"
 #include "core/formula/column_cells.h"
@@ -187,6 +188,21 @@ class EvalState {
     if (status == 0 && operandTop != first) ReleaseAboveCallResult(first);
   }
   void ReleaseAboveCallResult(uint16_t first);
+  // Runs the handler of a call whose arguments begin at slot first. A
+  // handler that runs out of memory in a standard container, where it should
+  // have answered "#MEMORY!" itself, gives "#MEMORY!" all the same: what it
+  // left on the text pool and the array stack above the slots below first
+  // is released and the call's slots emptied, so that the stacks stay in step.
+  // Inline: it stands where every call is made, at no cost while nothing
+  // is thrown.
+  void RunHandler(void (*handler)(EvalState& state), uint16_t first) {
+    try {
+      handler(*this);
+    } catch (const std::bad_alloc&) {
+      TakeBackRefusedCall(first);
+    }
+  }
+  void TakeBackRefusedCall(uint16_t first);
   // Element-wise application over ranges and arrays: the arguments are the
   // slots first .. top - 1, the operator or call record to re-apply is at the
   // top; flags[i] marks each argument to take element by element. True with

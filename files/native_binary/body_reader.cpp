@@ -2,8 +2,8 @@
 #include <cstring>
 #include <memory>
 #include <new>
-#include <vector>
 
+#include "core/base/heap_list.h"
 #include "core/cells/cell_block_checks.h"
 #include "core/cells/stored_blocks.h"
 #include "core/formula/eval_state.h"
@@ -74,18 +74,19 @@ class BodyReader {
   CTreeItem* last_ = nullptr;
   ContainerIdSet ids_;
   uint32_t nextOldId_ = 1;
-  std::vector<char> text_;
+  // Room for the longest text read so far, of which a caller keeps a part.
+  HeapList<char> text_;
 };
 
 void BodyReader::Text(uint32_t length, char* out, size_t capacity) {
   out[0] = '\0';
   if (length == 0)
     return;
-  if (text_.size() < length)
-    text_.resize(length);
-  Exact(text_.data(), length);
+  if (text_.Size() < length && !text_.Fill(length, '\0'))
+    throw int(kFileOutOfMemory);
+  Exact(text_.Data(), length);
   const size_t kept = length < capacity - 1 ? length : capacity - 1;
-  std::memcpy(out, text_.data(), kept);
+  std::memcpy(out, text_.Data(), kept);
   out[kept] = '\0';
 }
 
@@ -118,7 +119,7 @@ void BodyReader::ReadDropDownLists() {
   const uint16_t count = U16();
   if (count > kDropDownListCount)
     throw int(kFileBadFormat);
-  std::vector<char> item(kDropDownEntryMaxLength + 1);
+  char item[kDropDownEntryMaxLength + 1];
   for (uint16_t n = 0; n < count; ++n) {
     const uint16_t slot = U16();
     if (slot >= kDropDownListCount)
@@ -127,8 +128,8 @@ void BodyReader::ReadDropDownLists() {
     Text(U16(), list.name, kDropDownNameSize);
     const uint32_t items = U32();
     for (uint32_t i = 0; i < items; ++i) {
-      Text(U16(), item.data(), item.size());
-      if (!list.AppendEntry(item.data()))
+      Text(U16(), item, sizeof item);
+      if (!list.AppendEntry(item))
         throw int(kFileOutOfMemory);
     }
   }
@@ -147,19 +148,16 @@ void BodyReader::ReadOldDropDownLists() {
     char text[kOldListTextMax];
   };
   static_assert(sizeof(OldRecord) == kOldListRecordSize, "");
-  std::vector<OldRecord> records;
-  try {
-    for (uint32_t i = 0; i < count; ++i) {
-      OldRecord record;
-      Exact(&record, sizeof record);
-      if (record.list < 1 || record.list > kDropDownListCount)
-        throw int(kFileBadFormat);
-      if (record.length > kOldListTextMax)
-        record.length = kOldListTextMax;
-      records.push_back(record);
-    }
-  } catch (const std::bad_alloc&) {
-    throw int(kFileOutOfMemory);
+  HeapList<OldRecord> records;
+  for (uint32_t i = 0; i < count; ++i) {
+    OldRecord record;
+    Exact(&record, sizeof record);
+    if (record.list < 1 || record.list > kDropDownListCount)
+      throw int(kFileBadFormat);
+    if (record.length > kOldListTextMax)
+      record.length = kOldListTextMax;
+    if (!records.Append(record))
+      throw int(kFileOutOfMemory);
   }
   char pending[kDropDownEntryMaxLength + 1];
   for (uint32_t number = 1; number <= kDropDownListCount; ++number) {

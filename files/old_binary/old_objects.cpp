@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include "core/model/chart_record.h"
 #include "core/workbook/container_id_set.h"
@@ -172,7 +173,9 @@ void ReadChartObject(OldBinarySource& in, ContainerRecord* container) {
   const ChartKind kind = KindOfOldChart(OldU32At(block), OldU32At(block + 4));
   const OldRange labels = RangeAt(block + 8);
   const OldRange data = RangeAt(block + 24);
-  std::unique_ptr<ChartRecord> chart(new ChartRecord(kind.kind));
+  std::unique_ptr<ChartRecord> chart(new (std::nothrow) ChartRecord(kind.kind));
+  if (!chart)
+    ThrowOldBinaryError(kFileOutOfMemory);
   ChartOptions& options = chart->options;
   SetSeries(&chart->series[0], 1, kind.kind == kChartXY ? kSeriesXValues : kSeriesCategories, kind.view,
             labels.firstRow, labels.firstColumn, labels.lastRow, labels.lastColumn);
@@ -205,7 +208,9 @@ void ReadOldObjects(OldBinarySource& in, CWorkSheet* sheet, ContainerIdSet* ids)
   uint32_t classCount = 0;
   for (uint32_t i = 0; i < count; ++i) {
     const uint8_t kind = ReadClass(in, classes, &classCount);
-    std::unique_ptr<ContainerRecord> container(new ContainerRecord);
+    std::unique_ptr<ContainerRecord> container(new (std::nothrow) ContainerRecord);
+    if (!container)
+      ThrowOldBinaryError(kFileOutOfMemory);
     ReadPlacement(in, container.get());
     if (kind == kClassText)
       ReadTextObject(in, container.get());

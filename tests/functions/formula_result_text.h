@@ -20,12 +20,9 @@
 #include "functions/function_table.h"
 #include "tests/core/eval_test_cells.h"
 
-inline std::string EvaluateToText(EvalState& state, const char* display, uint32_t column, uint32_t row) {
-  char text[kFormulaTextCapacity + 1];
-  if (std::strlen(display) > kFormulaTextCapacity) return "TOO LONG";
-  std::strcpy(text, display);
-  if (!state.TranslateFormula(text, sizeof text, column, row, true)) return "UNTRANSLATABLE";
-  const uint32_t kind = state.Evaluate(text, column, row);
+// The result Evaluate left in operand slot 1, of the kind it returned, as
+// EvaluateToText writes it.
+inline std::string EvaluatedResultText(EvalState& state, const char* display, uint32_t kind) {
   char message[200] = "";
   EXPECT_TRUE(state.CheckStackOwnership(message, sizeof message)) << display << ": " << message;
   const EvalValue& result = state.operands[1];
@@ -36,6 +33,14 @@ inline std::string EvaluateToText(EvalState& state, const char* display, uint32_
   char number[64];
   DoubleToText(result.number, number, sizeof number, nullptr);
   return number;
+}
+
+inline std::string EvaluateToText(EvalState& state, const char* display, uint32_t column, uint32_t row) {
+  char text[kFormulaTextCapacity + 1];
+  if (std::strlen(display) > kFormulaTextCapacity) return "TOO LONG";
+  std::strcpy(text, display);
+  if (!state.TranslateFormula(text, sizeof text, column, row, true)) return "UNTRANSLATABLE";
+  return EvaluatedResultText(state, display, state.Evaluate(text, column, row));
 }
 
 struct FormulaCase {
