@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "app/document/child_frame.h"
@@ -272,12 +273,26 @@ bool CChildFrame::SaveAutomatically() {
 bool CChildFrame::RefuseImpossibleSave(const SaveLosses& losses) {
   if (losses.refusal == 0) return false;
   // No question: whatever the answer, the file could not be written.
+  if (losses.refusedAt.empty()) {
+    ShowError(losses.refusal);
+    return true;
+  }
   const std::string text = std::string(GetErrorText(losses.refusal)) + ": " + losses.refusedAt;
   ShowMessage(text.c_str());
   return true;
 }
 
 bool CChildFrame::ConfirmSaveLosses(uint8_t kind, const SaveLosses& losses, bool readBack) {
+  // A question that cannot be composed is no answer: the save waits.
+  try {
+    return AskSaveLosses(kind, losses, readBack);
+  } catch (const std::bad_alloc&) {
+    ShowError(kWorkbookOutOfMemory);
+    return false;
+  }
+}
+
+bool CChildFrame::AskSaveLosses(uint8_t kind, const SaveLosses& losses, bool readBack) {
   std::string text;
   const DWORD_PTR kindName[] = {reinterpret_cast<DWORD_PTR>(SaveKindName(kind))};
   AppendMessageRes(&text, readBack ? IDS_SAVE_KEEPS_LESS : IDS_FILE_KEEPS_LESS, kindName);

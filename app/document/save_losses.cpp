@@ -1,6 +1,7 @@
 #include "app/document/save_losses.h"
 
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "app/document/page_settings_losses.h"
@@ -194,8 +195,10 @@ void SaveLosses::Note(SaveLossKind kind, uint32_t count, std::string first, std:
   loss.texts[2] = std::move(third);
 }
 
-SaveLosses FindSaveLosses(const CWorkBook& book, uint8_t kind, const XBaseTable* description,
-                          const TextFileOptions* textOptions) {
+namespace {
+
+SaveLosses FindLossesOfKind(const CWorkBook& book, uint8_t kind, const XBaseTable* description,
+                            const TextFileOptions* textOptions) {
   SaveLosses losses;
   if (kind == kFormatNative)
     return losses;
@@ -230,6 +233,22 @@ SaveLosses FindSaveLosses(const CWorkBook& book, uint8_t kind, const XBaseTable*
     NoteShownLosses(FindTextLosses(book, *sheet, textOptions != nullptr ? *textOptions : book.textFileOptions),
                     &losses);
   return losses;
+}
+
+}  // namespace
+
+SaveLosses FindSaveLosses(const CWorkBook& book, uint8_t kind, const XBaseTable* description,
+                          const TextFileOptions* textOptions) {
+  // The judgement keeps its names and cells in standard containers; with no
+  // room for them the save is refused as out of memory instead of ending the
+  // program with the document unsaved.
+  try {
+    return FindLossesOfKind(book, kind, description, textOptions);
+  } catch (const std::bad_alloc&) {
+    SaveLosses refused;
+    refused.refusal = kWorkbookOutOfMemory;
+    return refused;
+  }
 }
 
 std::string LossColumnName(uint16_t column) {

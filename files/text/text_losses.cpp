@@ -65,9 +65,7 @@ class TextLossFinder {
   }
 
   TextLosses Find() {
-    field_.reset(new (std::nothrow) TextField);
-    if (!field_)
-      return losses_;
+    field_.reset(new TextField);
     ForEachRecord(sheet_.cells, [&](const CellRecord& cell) {
       writer_.WriteCell(cell);
       if (written_.size() >= splitAt_)
@@ -177,8 +175,10 @@ class TextLossFinder {
   bool EnteredAsItsText(const TextFieldReading& reading, uint32_t row, uint16_t column) {
     if (!translator_) {
       translator_ = std::make_unique<CWorkBook>();
+      // Without room for it nothing can be judged, and a cell taken as lost
+      // for that would be named wrongly: the judgement as a whole fails.
       if (!translator_->NewDocument())
-        return false;
+        throw std::bad_alloc();
     }
     alignas(8) uint8_t record[kCellInputCapacity];
     if (BuildTextFieldCell(translator_.get(), reading, row, column, record) == 0)

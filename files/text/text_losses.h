@@ -42,6 +42,7 @@ struct TextLosses {
 };
 
 // The options are those the file will be written and read back with.
+// Throws std::bad_alloc, as its containers do, when it has no room to judge.
 TextLosses FindTextLosses(const CWorkBook& book, const CWorkSheet& sheet, const TextFileOptions& options);
 
 #endif
