@@ -32,6 +32,11 @@ enum CellStoreError : uint8_t {
   kCellStoreBadRange = 4,
 };
 
+// Blocks an edit of cells leaves free beyond those it counts on: index
+// pages, and the few blocks that putting its cells back after a failure
+// part way may need.
+constexpr uint64_t kEditSpareBlocks = 4;
+
 // Page flag bits 1 and 2: the page holds formula cells of the current
 // recalculation pass.
 constexpr uint8_t kPageHasFormulas = 0x06;
@@ -174,15 +179,21 @@ class CellStore : public BlockStore {
   // (kCellStoreOutOfMemory) or target is not an empty other store
   // (kCellStoreBadRange). Only the rectangle's own cells move: an array
   // result reaching out of it stays.
+  // keepSpare more blocks are left in target's pool, taken with the move's
+  // own: for an edit that may have to move the cells back.
   bool MoveRangeTo(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow,
-                   CellStore* target);
+                   CellStore* target, uint32_t keepSpare = 0);
   // Moves every cell of source into this store, each replacing the cell of
   // the same place, in one pass that frees the blocks it has read: source
   // is left empty. False, with nothing changed, as MoveRangeTo.
   bool MoveCellsFrom(CellStore* source);
+  // At least count blocks in the pool; false when out of memory.
+  bool ReserveSpareBlocks(uint32_t count) { return ReserveBlocks(count); }
   // An edit that failed part way undone: the rectangle's cells are deleted
-  // and saved's, which it held before the edit, moved back in. False with
-  // saved's cells kept only when even the freed blocks cannot take them.
+  // and saved's, which it held before the edit, moved back in, with the
+  // blocks the deletion emptied and those saved keeps spare; the pool is
+  // freed after. False, with saved's cells still in saved, only when even
+  // those cannot take them.
   bool PutRangeBack(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow,
                     CellStore* saved);
   // The most blocks a copy of the rectangle's cells takes, packed in order:
@@ -287,10 +298,11 @@ class CellStore : public BlockStore {
   RecordPosition PlaceAtOrAfter(uint32_t row, uint16_t column) const;
   // Unlinks a block without the block directory, which a pass drops.
   void DetachBlock(CellBlock* block);
-  // From this store's pool, else other's: the pass reserved it.
+  // From other's pool, else this store's: the pass reserved it.
   CellBlock* TakeReservedBlock(CellStore* other);
   // need blocks in the two pools together, the rest taken into this one;
-  // false, with the pools as they were, when they cannot be had.
+  // false, with the pools as they were, when they cannot be had. A pass
+  // draws on other's pool first, so this one keeps what need leaves over.
   bool ReservePassBlocks(int64_t need, CellStore* other);
   template <bool kDry>
   uint64_t MoveRangePass(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow,

@@ -81,7 +81,7 @@ void CellStore::DetachBlock(CellBlock* block) {
 }
 
 CellBlock* CellStore::TakeReservedBlock(CellStore* other) {
-  CellBlock* block = poolCount_ ? TakeBlock() : other->TakeBlock();
+  CellBlock* block = other->poolCount_ ? other->TakeBlock() : TakeBlock();
   // The pass counted its blocks and took them before it began.
   assert(block);
   return block;
@@ -210,7 +210,7 @@ uint64_t CellStore::MoveRangePass(uint16_t firstColumn, uint16_t lastColumn, uin
 }
 
 bool CellStore::MoveRangeTo(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow,
-                            CellStore* target) {
+                            CellStore* target, uint32_t keepSpare) {
   if (!target || target == this || target->firstBlock_ || firstColumn > lastColumn || firstRow > lastRow) {
     lastError_ = kCellStoreBadRange;
     return false;
@@ -221,12 +221,13 @@ bool CellStore::MoveRangeTo(uint16_t firstColumn, uint16_t lastColumn, uint32_t 
   // pass: the pass unlinks blocks without keeping it.
   const RecordPosition start = PlaceAtOrAfter(firstRow, 0);
   PassBlocks count(true);
-  if (MoveRangePass<true>(firstColumn, lastColumn, firstRow, lastRow, start, target, count) == 0)
-    return true;
-  if (!target->ReservePassBlocks(count.peak, this)) {
+  const uint64_t moving = MoveRangePass<true>(firstColumn, lastColumn, firstRow, lastRow, start, target, count);
+  if (!target->ReservePassBlocks((moving ? count.peak : 0) + keepSpare, this)) {
     lastError_ = kCellStoreOutOfMemory;
     return false;
   }
+  if (moving == 0)
+    return true;
   InvalidatePageIndex();
   directory_.Drop();
   target->InvalidatePageIndex();
@@ -363,14 +364,19 @@ bool CellStore::MoveCellsFrom(CellStore* source) {
 
 bool CellStore::PutRangeBack(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow,
                              CellStore* saved) {
-  DeleteRange(firstColumn, lastColumn, firstRow, lastRow, nullptr, true);
-  if (MoveCellsFrom(saved))
-    return true;
-  // The deletion may have emptied no whole block; packing the chain frees
-  // what it emptied in part.
-  Compact(true);
-  if (MoveCellsFrom(saved))
-    return true;
-  lastError_ = kCellStoreOutOfMemory;
-  return false;
+  // The blocks emptied stay in the pool for the move: the heap may have
+  // nothing left to give.
+  DeleteRange(firstColumn, lastColumn, firstRow, lastRow, nullptr, false);
+  bool back = MoveCellsFrom(saved);
+  if (!back) {
+    // The deletion may have emptied no whole block; packing the chain
+    // frees what it emptied in part.
+    Compact(false);
+    back = MoveCellsFrom(saved);
+  }
+  FreePool();
+  saved->FreePool();
+  if (!back)
+    lastError_ = kCellStoreOutOfMemory;
+  return back;
 }
