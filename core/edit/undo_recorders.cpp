@@ -254,13 +254,17 @@ bool UndoHistory::RecordCellsAndStyles(CWorkBook* book, const UndoRange& range, 
 }
 
 bool UndoHistory::CellsStepFits(CWorkBook* book, CWorkSheet* sheet, const UndoRange& range, uint64_t newBlocks) {
-  const uint64_t kept =
-      ValidRange(range) ? sheet->cells.RangeCopyBlocks(range.firstColumn, range.lastColumn, range.firstRow,
-                                                       range.lastRow)
-                        : 0;
   const uint64_t room = uint64_t(sheet->cells.PoolCount()) + BulkPagesLeft();
-  if (kept < room && newBlocks < room && kept + newBlocks + kEditSpareBlocks <= room)
-    return true;
+  // The new cells alone are counted first: an edit they already rule out is
+  // refused without a walk of the cells it would replace.
+  if (newBlocks < room && newBlocks + kEditSpareBlocks <= room) {
+    const uint64_t kept =
+        ValidRange(range) ? sheet->cells.RangeCopyBlocks(range.firstColumn, range.lastColumn, range.firstRow,
+                                                         range.lastRow)
+                          : 0;
+    if (kept < room && kept + newBlocks + kEditSpareBlocks <= room)
+      return true;
+  }
   book->error = kWorkbookOutOfMemory;
   return false;
 }
