@@ -25,22 +25,14 @@ bool PasteWithUndo(CWorkBook* book, const TextMeasurer& measurer, const UndoRang
                    uint64_t newBlocks, Paste paste) {
   CWorkSheet* sheet = book->activeWorksheet;
   if (sheet == nullptr) return Fail(book, kWorkbookInvalidCacheIndex);
-  if (!book->undoHistory.CellsStepFits(book, sheet, target, newBlocks)) return false;
   UndoHistory& history = book->undoHistory;
-  if (!history.RecordCellsAndStyles(book, target, true, formats)) return false;
-  // The step keeps a few blocks that the paste cannot take, so that the
-  // cells can go back even when the heap has none left.
-  CellStore& saved = history.Record(history.Current()).snapshot->cells;
-  if (!saved.ReserveSpareBlocks(kEditSpareBlocks)) {
-    history.DropLast(true);
-    return Fail(book, kWorkbookOutOfMemory);
-  }
+  if (!history.RecordCellsForEdit(book, target, formats, newBlocks)) return false;
   if (!paste(sheet)) {
     const uint8_t error = book->error;
     history.RollBackLast(book, sheet);
     return Fail(book, error);
   }
-  saved.FreePool();
+  history.FinishCellsEdit();
   // Heights only follow what the cells show: a row table that cannot grow
   // keeps the old heights and the paste stands.
   CWorkSheet::AutoRowHeights(book, measurer, sheet, target.firstRow, target.lastRow);

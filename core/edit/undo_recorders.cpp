@@ -269,6 +269,26 @@ bool UndoHistory::CellsStepFits(CWorkBook* book, CWorkSheet* sheet, const UndoRa
   return false;
 }
 
+bool UndoHistory::RecordCellsForEdit(CWorkBook* book, const UndoRange& range, bool formats, uint64_t newBlocks) {
+  CWorkSheet* sheet = book->activeWorksheet;
+  if (!sheet) {
+    book->error = kWorkbookInvalidCacheIndex;
+    return false;
+  }
+  if (!CellsStepFits(book, sheet, range, newBlocks) || !RecordCellsAndStyles(book, range, true, formats))
+    return false;
+  if (records_[current_].snapshot->cells.ReserveSpareBlocks(kEditSpareBlocks))
+    return true;
+  DropLast(true);
+  book->error = kWorkbookOutOfMemory;
+  return false;
+}
+
+void UndoHistory::FinishCellsEdit() {
+  if (current_ >= 0 && records_[current_].snapshot)
+    records_[current_].snapshot->cells.FreePool();
+}
+
 bool UndoHistory::RecordCellsMovedOut(CWorkBook* book, const UndoRange& range) {
   const int32_t index = BeginStep(book, kUndoStepCellsAndStyles, range);
   CWorkSheet* sheet = book->activeWorksheet;

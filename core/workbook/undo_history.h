@@ -200,6 +200,15 @@ class UndoHistory {
   // no room. False with kWorkbookOutOfMemory: such an edit is refused before
   // it changes anything, however large.
   bool CellsStepFits(CWorkBook* book, CWorkSheet* sheet, const UndoRange& range, uint64_t newBlocks);
+  // An edit of the active worksheet's cells that may run out of memory part
+  // way: refused at once unless it fits (CellsStepFits), then recorded as
+  // RecordCellsAndStyles does, the step keeping kEditSpareBlocks blocks
+  // that the edit cannot take, so that its cells can go back even when the
+  // heap has none left. The edit then ends with FinishCellsEdit, or with
+  // RollBackLast when it failed.
+  bool RecordCellsForEdit(CWorkBook* book, const UndoRange& range, bool formats, uint64_t newBlocks);
+  // The edit done: the step's spare blocks go.
+  void FinishCellsEdit();
   // An edit that failed part way after recording its cells step (the newest,
   // of the worksheet): the rectangle gets back the cells and formats the step
   // kept, and the step goes, so that the document is as before the edit.
