@@ -296,8 +296,6 @@ class CellStore : public BlockStore {
   struct PassBlocks;
   // The first record at or after the cell's place, else the chain's end.
   RecordPosition PlaceAtOrAfter(uint32_t row, uint16_t column) const;
-  // Unlinks a block without the block directory, which a pass drops.
-  void DetachBlock(CellBlock* block);
   // From other's pool, else this store's: the pass reserved it.
   CellBlock* TakeReservedBlock(CellStore* other);
   // need blocks in the two pools together, the rest taken into this one;

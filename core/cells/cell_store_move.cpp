@@ -14,40 +14,16 @@
 #include "core/base/bulk_memory.h"
 #include "core/cells/cell_store_places.h"
 
-// The blocks a pass has emptied and may fill again, and the most it has
-// needed beyond them at any moment: what must be taken before it begins.
+// A pass's count of the blocks it takes beyond those it has emptied: a
+// block emptied goes to a pool, where the next block the pass needs is
+// taken from, and the most the pass takes beyond them at any moment is what
+// must be in the pools before it begins.
 struct CellStore::PassBlocks {
-  explicit PassBlocks(bool dryRun) : dry(dryRun) {}
-  ~PassBlocks() {
-    while (spare) {
-      CellBlock* next = spare->next;
-      FreeBulkPage(spare);
-      spare = next;
-    }
-  }
-  void Leave(CellBlock* block) {
-    --balance;
-    if (!dry) {
-      block->next = spare;
-      block->previous = nullptr;
-      block->used = 0;
-      spare = block;
-    }
-  }
-  // A block the pass emptied, else null: the caller takes one it reserved.
-  CellBlock* Take() {
+  void Leave() { --balance; }
+  void Take() {
     if (++balance > peak)
       peak = balance;
-    if (dry || !spare)
-      return nullptr;
-    CellBlock* block = spare;
-    spare = block->next;
-    block->next = nullptr;
-    return block;
   }
-
-  bool dry;
-  CellBlock* spare = nullptr;
   int64_t balance = 0;
   int64_t peak = 0;
 };
@@ -68,16 +44,6 @@ RecordPosition CellStore::PlaceAtOrAfter(uint32_t row, uint16_t column) const {
     at = {at.block->next, 0};
   }
   return at;
-}
-
-void CellStore::DetachBlock(CellBlock* block) {
-  if (block->previous)
-    block->previous->next = block->next;
-  else
-    firstBlock_ = block->next;
-  if (block->next)
-    block->next->previous = block->previous;
-  --blockCount_;
 }
 
 CellBlock* CellStore::TakeReservedBlock(CellStore* other) {
@@ -134,10 +100,9 @@ uint64_t CellStore::MoveRangePass(uint16_t firstColumn, uint16_t lastColumn, uin
       const uint16_t column = record->Column();
       if (row >= firstRow && column >= firstColumn && column <= lastColumn) {
         if (!targetOpen || targetUsed + size > kBlockPayload) {
-          CellBlock* fresh = blocks.Take();
+          blocks.Take();
           if constexpr (!kDry) {
-            if (!fresh)
-              fresh = target->TakeReservedBlock(this);
+            CellBlock* fresh = target->TakeReservedBlock(this);
             if (targetLast)
               targetLast->used = static_cast<uint16_t>(targetUsed);
             target->LinkAfter(fresh, targetLast);
@@ -173,8 +138,8 @@ uint64_t CellStore::MoveRangePass(uint16_t firstColumn, uint16_t lastColumn, uin
     CellBlock* next = read->next;
     if (read != out) {
       if constexpr (!kDry)
-        DetachBlock(read);
-      blocks.Leave(read);
+        UnlinkBlock(read, false);
+      blocks.Leave();
       ++left;
     }
     read = next;
@@ -199,8 +164,7 @@ uint64_t CellStore::MoveRangePass(uint16_t firstColumn, uint16_t lastColumn, uin
       }
     }
     if (out->used == 0) {
-      DetachBlock(out);
-      blocks.Leave(out);
+      UnlinkBlock(out, false);
       ++left;
     }
     const int64_t free = int64_t(freeBytes_) + int64_t(movedBytes) - int64_t(left) * kBlockPayload;
@@ -220,7 +184,7 @@ bool CellStore::MoveRangeTo(uint16_t firstColumn, uint16_t lastColumn, uint32_t 
   // The start is found once, before the block directory is dropped for the
   // pass: the pass unlinks blocks without keeping it.
   const RecordPosition start = PlaceAtOrAfter(firstRow, 0);
-  PassBlocks count(true);
+  PassBlocks count;
   const uint64_t moving = MoveRangePass<true>(firstColumn, lastColumn, firstRow, lastRow, start, target, count);
   if (!target->ReservePassBlocks((moving ? count.peak : 0) + keepSpare, this)) {
     lastError_ = kCellStoreOutOfMemory;
@@ -232,7 +196,7 @@ bool CellStore::MoveRangeTo(uint16_t firstColumn, uint16_t lastColumn, uint32_t 
   directory_.Drop();
   target->InvalidatePageIndex();
   target->directory_.Drop();
-  PassBlocks pass(false);
+  PassBlocks pass;
   MoveRangePass<false>(firstColumn, lastColumn, firstRow, lastRow, start, target, pass);
   return true;
 }
@@ -261,10 +225,9 @@ void CellStore::MergePass(CellStore* source, CellBlock* from, PassBlocks& blocks
   int64_t blocksIn = 0;
   const auto emit = [&](const CellRecord* record, uint32_t size) {
     if (!outOpen || outUsed + size > kBlockPayload) {
-      CellBlock* fresh = blocks.Take();
+      blocks.Take();
       if constexpr (!kDry) {
-        if (!fresh)
-          fresh = TakeReservedBlock(source);
+        CellBlock* fresh = TakeReservedBlock(source);
         if (outOpen)
           tail->used = static_cast<uint16_t>(outUsed);
         LinkAfter(fresh, tail);
@@ -278,9 +241,13 @@ void CellStore::MergePass(CellStore* source, CellBlock* from, PassBlocks& blocks
       std::memcpy(tail->payload + outUsed, record, size);
     outUsed += size;
   };
+  // A block read to its end goes to its store's pool: this store's blocks
+  // are no longer in its chain, source's are all to go.
   const auto leave = [&](CellBlock*& block, uint32_t& offset, bool ours) {
     CellBlock* next = block->next;
-    blocks.Leave(block);
+    blocks.Leave();
+    if constexpr (!kDry)
+      (ours ? this : source)->ReleaseBlock(block, false);
     if (ours)
       --blocksIn;
     block = next;
@@ -347,7 +314,7 @@ bool CellStore::MoveCellsFrom(CellStore* source) {
     return true;
   const CellRecord* first = RecordAt(source->firstBlock_, 0);
   CellBlock* from = PlaceAtOrAfter(first->Row(), first->Column()).block;
-  PassBlocks count(true);
+  PassBlocks count;
   MergePass<true>(source, from, count);
   if (!ReservePassBlocks(count.peak, source)) {
     lastError_ = kCellStoreOutOfMemory;
@@ -357,7 +324,7 @@ bool CellStore::MoveCellsFrom(CellStore* source) {
   directory_.Drop();
   source->InvalidatePageIndex();
   source->directory_.Drop();
-  PassBlocks pass(false);
+  PassBlocks pass;
   MergePass<false>(source, from, pass);
   return true;
 }
