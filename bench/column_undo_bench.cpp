@@ -2,9 +2,10 @@
 // take about 140,000 of the budget's 196,608 pages, then taken back and
 // forth: the undo and redo of the paste, clearing the column and the undo
 // of that, which move the cells rather than copy them, and a second column
-// beside the first, which cannot fit and is refused. Counters: seconds of
-// processor time of this thread for each (paste_s, undo_s, redo_s,
-// clear_s, clear_undo_s, refused_s) and the pages charged after the paste.
+// beside the first, which cannot fit and is refused, as is a column of the
+// longest texts into an empty workbook. Counters: seconds of processor time
+// of this thread for each (paste_s, undo_s, redo_s, clear_s, clear_undo_s,
+// refused_s, refused_long_s) and the pages charged after the paste.
 
 #include <benchmark/benchmark.h>
 
@@ -55,6 +56,12 @@ void BM_ColumnPasteTakenBackAndForth(benchmark::State& state) {
         Timed(state, "clear", [&] { return b->undoHistory.RecordCellsMovedOut(b, column); });
     state.counters["clear_undo_s"] = Timed(state, "clear undo", [&] { return b->UndoStep(); });
     state.counters["refused_s"] = Timed(state, "second column", [&] { return !PasteIntoColumn(b, typed, kColumnE); });
+    book.reset();
+    auto empty = std::make_unique<CWorkBook>();
+    empty->NewDocument();
+    const std::string longest(kMaxCellTextLength, 'L');
+    state.counters["refused_long_s"] =
+        Timed(state, "longest texts", [&] { return !PasteIntoColumn(empty.get(), longest, kColumnB); });
   }
 }
 BENCHMARK(BM_ColumnPasteTakenBackAndForth)->Unit(benchmark::kSecond)->Iterations(1);
