@@ -34,15 +34,6 @@ class ColumnUndoStories : public DocumentEditingTest {
     book = doc->Workbook();
     ASSERT_TRUE(book->undoHistory.SetLevels(20));
   }
-  void PutExternalText(const char* text) {
-    ASSERT_TRUE(OpenClipboard(frame.m_hWnd));
-    EmptyClipboard();
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, std::strlen(text) + 1);
-    std::strcpy(static_cast<char*>(GlobalLock(block)), text);
-    GlobalUnlock(block);
-    SetClipboardData(CF_TEXT, block);
-    CloseClipboard();
-  }
   void SelectColumn(uint16_t column) {
     FocusCell(doc, 0, column);
     Key(VK_SPACE, VK_CONTROL);
@@ -61,7 +52,7 @@ class ColumnUndoStories : public DocumentEditingTest {
 TEST_F(ColumnUndoStories, ColumnPasteIsTakenBackAndForthAndClearedWithinTheBudget) {
   PutText(*book, 0, kColumnB, "keep1");
   PutText(*book, 2, kColumnB, "keep2");
-  PutExternalText("pasted");
+  PutExternalText(frame.m_hWnd, "pasted");
   const uint64_t columnPages = CellStore::BlocksForRecords(uint64_t(kMaxRow) + 1, kTextCellHeadSize + 6);
   BulkBudgetLimit limit(uint32_t(columnPages * 4 / 3));
 
