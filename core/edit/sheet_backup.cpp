@@ -2,6 +2,11 @@
 
 #include "core/workbook/worksheet.h"
 
+bool SheetBackup::WholeCopyFits(const CWorkSheet& sheet) {
+  const uint64_t blocks = uint64_t(sheet.cells.BlockCount()) + sheet.format.runs.BlockCount() + kEditSpareBlocks;
+  return sheet.cells.CouldHoldBlocks(blocks);
+}
+
 bool SheetBackup::Take(CWorkSheet* sheet) {
   whole_ = true;
   return cells_.CopyFrom(&sheet->cells) && format_.CopyFrom(&sheet->format);

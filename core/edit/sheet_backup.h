@@ -19,6 +19,10 @@ class SheetBackup {
   SheetBackup(const SheetBackup&) = delete;
   SheetBackup& operator=(const SheetBackup&) = delete;
 
+  // Whether Take(sheet) can have its copy of the whole worksheet within the
+  // memory truly free (CellStore::CouldHoldBlocks): an edit whose undo
+  // needs one is refused before it changes anything when it could not.
+  static bool WholeCopyFits(const CWorkSheet& sheet);
   // Copies the worksheet's cells and formats; false when memory runs out.
   bool Take(CWorkSheet* sheet);
   // Copies the cells of the rectangle, with spare blocks for their way

@@ -8,6 +8,7 @@
 
 #include "core/base/bulk_memory.h"
 #include "core/edit/reference_adjust.h"
+#include "core/edit/sheet_backup.h"
 #include "core/styles/format_style_indexes.h"
 #include "core/workbook/undo_history.h"
 #include "core/workbook/workbook.h"
@@ -464,7 +465,9 @@ bool UndoHistory::RecordSort(CWorkBook* book, const UndoRange& range, const uint
 
 bool UndoHistory::SnapshotLines(CWorkBook* book, uint8_t stepKind, const UndoRange& rect, bool withSnapshot) {
   const int32_t index = BeginStep(book, stepKind, rect);
-  if (!ValidRange(rect) || !book->activeWorksheet)
+  // Taking inserted or removed lines back keeps the whole worksheet aside:
+  // lines whose step could not be applied are refused before they move.
+  if (!ValidRange(rect) || !book->activeWorksheet || !SheetBackup::WholeCopyFits(*book->activeWorksheet))
     return FailStep(book, index);
   if ((withSnapshot && !SnapshotRange(book, book->activeWorksheet, rect, index, true, true)) ||
       !KeepRewrittenFormulas(book, book->activeWorksheet, index, withSnapshot)) {

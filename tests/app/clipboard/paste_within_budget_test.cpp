@@ -128,7 +128,7 @@ TEST_F(PasteWithinTheBudget, ColumnPasteUndoRedoAndClearHoldWithinTheBudget) {
 
 // With the first column in place a second could not fit beside it: the
 // paste, the request and the formula over it are refused before a cell or
-// a page changes, and so is a clearing that could not have its blocks.
+// a page changes, and so are lines inserted or removed.
 TEST_F(PasteWithinTheBudget, SecondColumnIsRefusedAtOnceWithTheDocumentUnchanged) {
   ASSERT_TRUE(Paste(kColumnB));
   const Contents pasted = ContentsOf(sheet->cells);
@@ -145,6 +145,13 @@ TEST_F(PasteWithinTheBudget, SecondColumnIsRefusedAtOnceWithTheDocumentUnchanged
   const CellRange columnE = {kColumnE, 0, kColumnE, kMaxRow};
   EXPECT_FALSE(FillRangeWithValue(&sheet->cells, columnE, text));
   EXPECT_FALSE(FillRangeWithFormula(&sheet->cells, columnE, "=1"));
+
+  // Lines inserted or removed are taken back from a copy of the whole
+  // worksheet, which could not fit beside it: they are refused before they
+  // move.
+  EXPECT_FALSE(book.undoHistory.RecordRowsChangeWithSnapshot(&book, 5, 5));
+  EXPECT_EQ(book.error, kWorkbookOutOfMemory);
+  EXPECT_FALSE(book.undoHistory.RecordColumnsChange(&book, 2, 2));
 
   EXPECT_EQ(sheet->cells.ChainChanges(), changes);
   EXPECT_EQ(BulkPagesCharged(), charged);
