@@ -4,7 +4,6 @@
 #include <memory>
 #include <new>
 
-#include "core/edit/sheet_backup.h"
 #include "core/workbook/item_names.h"
 #include "core/workbook/workbook.h"
 
@@ -17,29 +16,23 @@ bool Fail(CWorkBook* book, uint8_t error) {
   return false;
 }
 
-// Records the target, then tiles the block over it with paste(). The
-// worksheet is kept aside first, so that a paste that runs out of memory half
-// done puts it back whole and drops its step.
+// Records the target, then tiles the block over it with paste(), which
+// writes at most newBlocks blocks of cells. A paste that could not fit with
+// its step is refused before anything changes; one that runs out of memory
+// half done gets the target's cells back from its step, which goes.
 template <class Paste>
 bool PasteWithUndo(CWorkBook* book, const TextMeasurer& measurer, const UndoRange& target, bool formats,
-                   Paste paste) {
+                   uint64_t newBlocks, Paste paste) {
   CWorkSheet* sheet = book->activeWorksheet;
   if (sheet == nullptr) return Fail(book, kWorkbookInvalidCacheIndex);
-  if (!book->undoHistory.RecordCellsAndStyles(book, target, true, formats)) return false;
-  std::unique_ptr<SheetBackup> backup(new (std::nothrow) SheetBackup);
-  if (!backup || !backup->Take(sheet)) {
-    book->undoHistory.DropLast(true);
-    return Fail(book, kWorkbookOutOfMemory);
-  }
+  UndoHistory& history = book->undoHistory;
+  if (!history.RecordCellsForEdit(book, target, formats, newBlocks)) return false;
   if (!paste(sheet)) {
     const uint8_t error = book->error;
-    backup->PutBack(sheet);
-    // Styles that a failed paste registered are used by nothing now.
-    if (formats) book->CompactStyles();
-    book->undoHistory.DropLast(true);
+    history.RollBackLast(book, sheet);
     return Fail(book, error);
   }
-  backup.reset();
+  history.FinishCellsEdit();
   // Heights only follow what the cells show: a row table that cannot grow
   // keeps the old heights and the paste stands.
   CWorkSheet::AutoRowHeights(book, measurer, sheet, target.firstRow, target.lastRow);
@@ -69,7 +62,13 @@ bool PasteRingRange(UndoHistory& ring, int32_t slot, CWorkBook* book, const Text
   *target = PasteTarget(selection, entry.snapshotLast.column - entry.snapshotFirst.column,
                         entry.snapshotLast.row - entry.snapshotFirst.row);
   const UndoRange to = *target;
-  return PasteWithUndo(book, measurer, to, formats, [&](CWorkSheet* sheet) {
+  const CellStore* active = book->activeWorksheet ? &book->activeWorksheet->cells : nullptr;
+  const uint64_t newBlocks =
+      active ? active->TileCopyBlocks(to.firstColumn, to.lastColumn, to.firstRow, to.lastRow,
+                                      entry.snapshotFirst.column, entry.snapshotLast.column, entry.snapshotFirst.row,
+                                      entry.snapshotLast.row, entry.snapshot->cells)
+             : 0;
+  return PasteWithUndo(book, measurer, to, formats, newBlocks, [&](CWorkSheet* sheet) {
     return ring.RestoreCellsAndStyles(book, sheet, to, slot, true, formats);
   });
 }
@@ -78,7 +77,11 @@ bool PasteTextBlock(const PastedBlock& block, CWorkBook* book, const TextMeasure
                     const UndoRange& selection, UndoRange* target) {
   *target = PasteTarget(selection, block.lastColumn, block.lastRow);
   const UndoRange to = *target;
-  return PasteWithUndo(book, measurer, to, false, [&](CWorkSheet* sheet) {
+  const CellStore* active = book->activeWorksheet ? &book->activeWorksheet->cells : nullptr;
+  const uint64_t newBlocks = active ? active->TileCopyBlocks(to.firstColumn, to.lastColumn, to.firstRow, to.lastRow,
+                                                             0, block.lastColumn, 0, block.lastRow, block.cells)
+                                    : 0;
+  return PasteWithUndo(book, measurer, to, false, newBlocks, [&](CWorkSheet* sheet) {
     if (sheet->cells.TileRangeFromStore(to.firstColumn, to.lastColumn, to.firstRow, to.lastRow, 0,
                                         block.lastColumn, 0, block.lastRow, block.cells))
       return true;

@@ -269,19 +269,19 @@ void CChildFrame::DeleteSelection(bool formats) {
     }
   } else if (focusInView && sheet != nullptr) {
     const UndoRange range = SelectionOf(*view);
-    if (!m_workbook.undoHistory.RecordCellsAndStyles(&m_workbook, range, !formats, formats)) {
+    // The cells cleared move into their step, so clearing needs no memory
+    // for a copy of them.
+    UndoHistory& history = m_workbook.undoHistory;
+    if (!(formats ? history.RecordCellsAndStyles(&m_workbook, range, false, true)
+                  : history.RecordCellsMovedOut(&m_workbook, range))) {
       ShowError(kWorkbookOutOfMemory);
       return;
     }
-    if (formats) {
-      if (!sheet->format.runs.ClearRect(range.firstColumn, range.lastColumn, range.firstRow, range.lastRow, nullptr,
-                                        true)) {
-        m_workbook.undoHistory.DropLast(true);
-        ShowError(kWorkbookOutOfMemory);
-        return;
-      }
-    } else {
-      sheet->cells.DeleteRange(range.firstColumn, range.lastColumn, range.firstRow, range.lastRow, nullptr, true);
+    if (formats && !sheet->format.runs.ClearRect(range.firstColumn, range.lastColumn, range.firstRow, range.lastRow,
+                                                 nullptr, true)) {
+      history.DropLast(true);
+      ShowError(kWorkbookOutOfMemory);
+      return;
     }
     ScreenMeasurer screen;
     CWorkSheet::AutoRowHeights(&m_workbook, screen.Measurer(), sheet, range.firstRow, range.lastRow);

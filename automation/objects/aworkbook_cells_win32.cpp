@@ -247,20 +247,23 @@ STDMETHODIMP CAWorkbook::PutRange(BSTR cells, SAFEARRAY* values) {
     }
 
   CellStore& store = activeWorksheet->cells;
-  // Cells bound to run out of memory half way are refused with the range as it was.
-  if (!store.CouldHoldBlocks(CellStore::BlocksForBytes(recordBytes))) return E_OUTOFMEMORY;
-  store.DeleteRange(range.firstColumn, range.lastColumn, range.firstRow, range.lastRow, nullptr, false);
-  CellCursor cursor;
-  cursor.flags = kCursorAfterRecord;
-  for (uint32_t row = 0; row < rows; ++row) {
-    for (uint32_t column = 0; column < columns; ++column) {
-      array.Read(row, column, &value, text, sizeof text);
-      if (!StoreWorksheetValue(&store, range.firstRow + row, static_cast<uint16_t>(range.firstColumn + column), value,
-                               &cursor))
-        return E_OUTOFMEMORY;
+  // Cells bound to run out of memory half way are refused with the range as
+  // it was, and cells that run out all the same leave it as it was.
+  if (!NewCellsMayFit(store, CellStore::BlocksForBytes(recordBytes))) return E_OUTOFMEMORY;
+  const bool stored = ReplaceRangeWholly(&store, range, [&] {
+    CellCursor cursor;
+    cursor.flags = kCursorAfterRecord;
+    for (uint32_t row = 0; row < rows; ++row) {
+      for (uint32_t column = 0; column < columns; ++column) {
+        array.Read(row, column, &value, text, sizeof text);
+        if (!StoreWorksheetValue(&store, range.firstRow + row, static_cast<uint16_t>(range.firstColumn + column),
+                                 value, &cursor))
+          return false;
+      }
     }
-  }
-  return S_OK;
+    return true;
+  });
+  return stored ? S_OK : E_OUTOFMEMORY;
 }
 
 STDMETHODIMP CAWorkbook::UpdateWorksheet() {

@@ -32,7 +32,7 @@ uint64_t CellsOf(const CellRange& range) {
 // rectangle: a fill that is bound to run out of memory is refused before
 // the rectangle loses anything.
 bool FillMayFit(const CellStore& cells, const CellRange& range, const CellRecord* record) {
-  return cells.CouldHoldBlocks(CellStore::BlocksForRecords(CellsOf(range), record->Size()));
+  return NewCellsMayFit(cells, CellStore::BlocksForRecords(CellsOf(range), record->Size()));
 }
 
 // Inserts the record at every cell of the rectangle, row by row.
@@ -87,12 +87,19 @@ uint32_t WorksheetValueRecordSize(const WorksheetValue& value) {
   return BuildValueRecord(value, 0, 0, &record);
 }
 
+bool NewCellsMayFit(const CellStore& cells, uint64_t blocks) {
+  return blocks < UINT64_MAX - kEditSpareBlocks && cells.CouldHoldBlocks(blocks + kEditSpareBlocks);
+}
+
 bool FillRangeWithValue(CellStore* cells, const CellRange& range, const WorksheetValue& value) {
   CellRecordBuffer record;
   const bool empty = BuildValueRecord(value, range.firstRow, range.firstColumn, &record) == 0;
-  if (!empty && !FillMayFit(*cells, range, record.Record())) return false;
-  cells->DeleteRange(range.firstColumn, range.lastColumn, range.firstRow, range.lastRow, nullptr, false);
-  return empty || FillRangeWithRecord(cells, range, record.Record());
+  if (empty) {
+    cells->DeleteRange(range.firstColumn, range.lastColumn, range.firstRow, range.lastRow, nullptr, true);
+    return true;
+  }
+  return FillMayFit(*cells, range, record.Record()) &&
+         ReplaceRangeWholly(cells, range, [&] { return FillRangeWithRecord(cells, range, record.Record()); });
 }
 
 bool FillRangeWithFormula(CellStore* cells, const CellRange& range, const char* storedFormula) {
@@ -105,5 +112,6 @@ bool FillRangeWithFormula(CellStore* cells, const CellRange& range, const char* 
   fields.resultFlags = kResultCachedNumber | kResultClientFormula;
   fields.cachedNumber = 0.0;
   if (BuildFormulaCell(buffer, sizeof buffer, range.firstRow, range.firstColumn, fields) == 0) return false;
-  return FillMayFit(*cells, range, AsCellRecord(buffer)) && FillRangeWithRecord(cells, range, AsCellRecord(buffer));
+  return FillMayFit(*cells, range, AsCellRecord(buffer)) &&
+         ReplaceRangeWholly(cells, range, [&] { return FillRangeWithRecord(cells, range, AsCellRecord(buffer)); });
 }

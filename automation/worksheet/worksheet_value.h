@@ -34,12 +34,32 @@ struct WorksheetValue {
 // text; a formula's cached text, else its cached number.
 WorksheetValue ReadWorksheetValue(const CellRecord* cell);
 
+// Replaces the rectangle's cells by those write() stores there, whole or
+// not at all: the cells it held move aside (CellStore::MoveRangeTo, no
+// copy), and come back when write() fails part way. False when write()
+// fails, or when they cannot move aside (nothing changed then).
+template <class Write>
+bool ReplaceRangeWholly(CellStore* cells, const CellRange& range, Write write) {
+  CellStore replaced;
+  if (!cells->MoveRangeTo(range.firstColumn, range.lastColumn, range.firstRow, range.lastRow, &replaced,
+                          kEditSpareBlocks))
+    return false;
+  if (write()) return true;
+  cells->PutRangeBack(range.firstColumn, range.lastColumn, range.firstRow, range.lastRow, &replaced);
+  return false;
+}
+
+// Whether blocks more blocks of new cells fit the memory truly free
+// (CellStore::CouldHoldBlocks) with kEditSpareBlocks to spare: a request
+// bound to run out of memory is refused before it changes anything.
+bool NewCellsMayFit(const CellStore& cells, uint64_t blocks);
+
 // Removes the rectangle's cells, then gives every cell of it the value: a
 // text cell (cut to kMaxCellTextLength characters), a number cell, or for
 // an error a number cell of 0 carrying the code; an empty value leaves the
-// rectangle empty. False when a cell cannot be stored; the cells stored
-// before it stay. A fill that could not fit within the bulk budget
-// (CellStore::CouldHoldBlocks) is refused before anything is removed.
+// rectangle empty. False, with the cells as they were, when a cell cannot
+// be stored; a fill that could not fit (NewCellsMayFit) is refused before
+// anything is removed.
 bool FillRangeWithValue(CellStore* cells, const CellRange& range, const WorksheetValue& value);
 
 // The bytes of the cell record the value makes; 0 for an empty value.
@@ -51,9 +71,8 @@ bool StoreWorksheetValue(CellStore* cells, uint32_t row, uint16_t column, const 
                          CellCursor* cursor);
 
 // Gives every cell of the rectangle, row by row, a formula cell of the
-// stored-form text awaiting calculation, replacing the cells there. False
-// when a cell cannot be stored; the cells stored before it stay. Refused,
-// with nothing changed, as FillRangeWithValue.
+// stored-form text awaiting calculation, replacing the cells there. False,
+// with the cells as they were, as FillRangeWithValue.
 bool FillRangeWithFormula(CellStore* cells, const CellRange& range, const char* storedFormula);
 
 #endif

@@ -181,10 +181,10 @@ class BlockStore {
   // hold records of bytes bytes in all (no record spans two blocks).
   static uint64_t BlocksForRecords(uint64_t count, uint32_t size);
   static uint64_t BlocksForBytes(uint64_t bytes);
-  // False when blocks more blocks of records outnumber the chain's and the
-  // pool's blocks (an edit may reuse every one) and the pages left in the
-  // bulk budget together: an edit bound to run out of memory half done is
-  // refused before it changes anything.
+  // False when blocks more blocks of records outnumber the pool's blocks
+  // and the pages left in the bulk budget together: an edit bound to run
+  // out of memory half done is refused before it changes anything. The
+  // blocks of the chain are no room: they hold cells the edit may keep.
   bool CouldHoldBlocks(uint64_t blocks) const;
 
   // Steps from a block to the next one taken by the cursor walks and the

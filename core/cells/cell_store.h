@@ -32,6 +32,11 @@ enum CellStoreError : uint8_t {
   kCellStoreBadRange = 4,
 };
 
+// Blocks an edit of cells leaves free beyond those it counts on: index
+// pages, and the few blocks that putting its cells back after a failure
+// part way may need.
+constexpr uint64_t kEditSpareBlocks = 4;
+
 // Page flag bits 1 and 2: the page holds formula cells of the current
 // recalculation pass.
 constexpr uint8_t kPageHasFormulas = 0x06;
@@ -166,6 +171,39 @@ class CellStore : public BlockStore {
   bool CopyRangeToStore(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow,
                         uint16_t sourceFirstColumn, uint16_t sourceLastColumn, uint32_t sourceFirstRow,
                         uint32_t sourceLastRow, const CellStore& source);
+  // Moves every cell of the rectangle into target, which must be empty: the
+  // cells left close up towards the head in the same pass, and each block
+  // the pass has read goes to target or back to the heap, so no cell is
+  // copied twice and the memory held grows by a few blocks at most. False,
+  // with nothing changed, when those blocks cannot be had
+  // (kCellStoreOutOfMemory) or target is not an empty other store
+  // (kCellStoreBadRange). Only the rectangle's own cells move: an array
+  // result reaching out of it stays.
+  // keepSpare more blocks are left in target's pool, taken with the move's
+  // own: for an edit that may have to move the cells back.
+  bool MoveRangeTo(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow,
+                   CellStore* target, uint32_t keepSpare = 0);
+  // Moves every cell of source into this store, each replacing the cell of
+  // the same place, in one pass that frees the blocks it has read: source
+  // is left empty. False, with nothing changed, as MoveRangeTo.
+  bool MoveCellsFrom(CellStore* source);
+  // At least count blocks in the pool; false when out of memory.
+  bool ReserveSpareBlocks(uint32_t count) { return ReserveBlocks(count); }
+  // An edit that failed part way undone: the rectangle's cells are deleted
+  // and saved's, which it held before the edit, moved back in, with the
+  // blocks the deletion emptied and those saved keeps spare; the pool is
+  // freed after. False, with saved's cells still in saved, only when even
+  // those cannot take them.
+  bool PutRangeBack(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow,
+                    CellStore* saved);
+  // The most blocks a copy of the rectangle's cells takes, packed in order:
+  // what an undo step that keeps them needs.
+  uint64_t RangeCopyBlocks(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow) const;
+  // The most blocks the copies a tiling of source's rectangle over this
+  // store's makes take (TileRangeFromStore, CopyRangeToStore).
+  uint64_t TileCopyBlocks(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow,
+                          uint16_t sourceFirstColumn, uint16_t sourceLastColumn, uint32_t sourceFirstRow,
+                          uint32_t sourceLastRow, const CellStore& source) const;
   // Replaces this store's cells by a copy of source's, taking new blocks from
   // source's pool first. False (this store emptied) when a block cannot be had.
   bool CopyFrom(CellStore* source);
@@ -251,6 +289,24 @@ class CellStore : public BlockStore {
   bool TileRecords(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow,
                    uint16_t sourceFirstColumn, uint16_t sourceLastColumn, uint32_t sourceFirstRow,
                    uint32_t sourceLastRow, const CellBlock* sourceChain);
+
+  // The moves (cell_store_move.cpp): each pass runs once without writing to
+  // count the blocks it needs beyond those it frees, which are reserved
+  // before it runs again for real.
+  struct PassBlocks;
+  // The first record at or after the cell's place, else the chain's end.
+  RecordPosition PlaceAtOrAfter(uint32_t row, uint16_t column) const;
+  // From other's pool, else this store's: the pass reserved it.
+  CellBlock* TakeReservedBlock(CellStore* other);
+  // need blocks in the two pools together, the rest taken into this one;
+  // false, with the pools as they were, when they cannot be had. A pass
+  // draws on other's pool first, so this one keeps what need leaves over.
+  bool ReservePassBlocks(int64_t need, CellStore* other);
+  template <bool kDry>
+  uint64_t MoveRangePass(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow,
+                         RecordPosition start, CellStore* target, PassBlocks& blocks);
+  template <bool kDry>
+  void MergePass(CellStore* source, CellBlock* from, PassBlocks& blocks);
 
   uint8_t lastError_ = kCellStoreNoError;
   // The position just after the record the last insert placed, with its

@@ -7,6 +7,72 @@
 
 #include "core/cells/cell_store_places.h"
 
+namespace {
+
+// The most blocks that count records, of bytes in all and each of smallest
+// to largest bytes, take when packed in order: each block but the last is
+// left only for a record larger than the room it has.
+uint64_t PackedBlocksAtMost(uint64_t count, uint64_t bytes, uint32_t smallest, uint32_t largest) {
+  if (count == 0)
+    return 0;
+  if (smallest == largest)
+    return CellStore::BlocksForRecords(count, largest);
+  if (largest > kBlockPayload)
+    return UINT64_MAX;
+  return bytes / (kBlockPayload - largest + 1) + 1;
+}
+
+// Sizes of records as they are counted.
+struct RecordTally {
+  uint64_t count = 0;
+  uint64_t bytes = 0;
+  uint32_t smallest = UINT32_MAX;
+  uint32_t largest = 0;
+  void Add(uint32_t size, uint64_t copies) {
+    count += copies;
+    bytes += uint64_t(size) * copies;
+    if (size < smallest)
+      smallest = size;
+    if (size > largest)
+      largest = size;
+  }
+  uint64_t Blocks() const { return PackedBlocksAtMost(count, bytes, smallest, largest); }
+};
+
+}  // namespace
+
+uint64_t CellStore::RangeCopyBlocks(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow,
+                                    uint32_t lastRow) const {
+  if (firstColumn > lastColumn || firstRow > lastRow)
+    return 0;
+  RecordTally tally;
+  CellCursor walk = StartRangeWalk(firstRow);
+  while (const CellRecord* record = NextCellInRange(walk, firstColumn, lastColumn, firstRow, lastRow))
+    tally.Add(record->Size(), 1);
+  return tally.Blocks();
+}
+
+uint64_t CellStore::TileCopyBlocks(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow,
+                                   uint16_t sourceFirstColumn, uint16_t sourceLastColumn, uint32_t sourceFirstRow,
+                                   uint32_t sourceLastRow, const CellStore& source) const {
+  if (firstColumn > lastColumn || firstRow > lastRow || sourceFirstColumn > sourceLastColumn ||
+      sourceFirstRow > sourceLastRow)
+    return 0;
+  const uint32_t width = uint32_t(sourceLastColumn) - sourceFirstColumn + 1;
+  const uint32_t height = sourceLastRow - sourceFirstRow + 1;
+  RecordTally tally;
+  CellCursor walk = source.StartRangeWalk(sourceFirstRow);
+  while (const CellRecord* record =
+             NextCellInRange(walk, sourceFirstColumn, sourceLastColumn, sourceFirstRow, sourceLastRow)) {
+    // A source cell is copied once into each tile that reaches its place.
+    const uint64_t row = uint64_t(firstRow) + (record->Row() - sourceFirstRow);
+    const uint32_t column = uint32_t(firstColumn) + (record->Column() - sourceFirstColumn);
+    if (row <= lastRow && column <= lastColumn)
+      tally.Add(record->Size(), ((lastRow - row) / height + 1) * ((lastColumn - column) / width + 1));
+  }
+  return tally.Blocks();
+}
+
 bool CellStore::GatherRows(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow,
                            CellStore* target, const uint32_t* rowIndex) const {
   if (!target || target == this) {

@@ -118,7 +118,7 @@ bool ConvertCells(CWorkBook* workbook, CWorkSheet* sheet, uint16_t firstColumn, 
     return true;
   // The new cells replace the old ones whole or not at all.
   std::unique_ptr<SheetBackup> backup(new (std::nothrow) SheetBackup);
-  if (!backup || !backup->Take(sheet)) {
+  if (!backup || !backup->Take(sheet, CellRange{firstColumn, firstRow, lastColumn, lastRow})) {
     workbook->error = kWorkbookOutOfMemory;
     return false;
   }

@@ -204,9 +204,17 @@ uint8_t FillDataSeries(CWorkBook* book, const CellRange& range) {
     return kSeriesEmptySeed;
 
   const UndoRange recorded = {range.firstColumn, range.firstRow, range.lastColumn, range.lastRow};
-  if (!book->undoHistory.RecordCellsAndStyles(book, recorded, true, false))
-    return kSeriesFailed;
   const uint64_t width = range.lastColumn - range.firstColumn + 1u;
+  // Every cell of a series takes the first one's bytes, a date's text at
+  // most its longest form: a fill that could not fit is refused at once.
+  alignas(8) uint8_t firstCell[kTextCellHeadSize + kCellTextCapacity];
+  uint32_t cellSize = SeriesRecord(series, 0, range.firstRow, range.firstColumn, firstCell, sizeof firstCell);
+  if (series.kind == kSeriesDates)
+    cellSize = kTextCellHeadSize + kIsoTextCapacity;
+  const uint64_t cells = (uint64_t(range.lastRow) - range.firstRow + 1) * width;
+  UndoHistory& history = book->undoHistory;
+  if (!history.RecordCellsForEdit(book, recorded, false, CellStore::BlocksForRecords(cells, cellSize)))
+    return kSeriesFailed;
   CellCursor at;
   for (uint32_t r = range.firstRow; r <= range.lastRow; ++r) {
     for (uint32_t c = range.firstColumn; c <= range.lastColumn; ++c) {
@@ -215,10 +223,13 @@ uint8_t FillDataSeries(CWorkBook* book, const CellRange& range) {
       alignas(8) uint8_t record[kTextCellHeadSize + kCellTextCapacity];
       const uint32_t size = SeriesRecord(series, k, r, static_cast<uint16_t>(c), record, sizeof record);
       if (size != 0 && !sheet->cells.InsertCell(AsCellRecord(record), &at)) {
+        // The cells filled so far go, and those they replaced come back.
+        history.RollBackLast(book, sheet);
         book->error = kWorkbookOutOfMemory;
         return kSeriesFailed;
       }
     }
   }
+  history.FinishCellsEdit();
   return kSeriesFilled;
 }

@@ -1,10 +1,7 @@
 #include "core/edit/move_or_copy_range.h"
 
 #include <cstring>
-#include <memory>
-#include <new>
 
-#include "core/edit/sheet_backup.h"
 #include "core/workbook/workbook.h"
 
 namespace {
@@ -62,27 +59,29 @@ bool MoveOrCopyRange(CWorkBook* book, const TextMeasurer& measurer, const CellRa
   // bring the target back with the source still empty, and once the older
   // step left the history the moved cells could not come back at all.
   const UndoRange recorded = copy ? to : Enclosing(from, to);
-  if (!history.RecordCellsAndStyles(book, recorded, true, true))
+  const uint64_t newBlocks = sheet->cells.RangeCopyBlocks(source.firstColumn, source.lastColumn, source.firstRow,
+                                                          source.lastRow);
+  if (!history.RecordCellsForEdit(book, recorded, true, newBlocks))
     return Fail(book, false, book->error);
 
   // Deleting the source and tiling the target can each run out of memory
-  // half done; the worksheet kept aside then comes back whole.
-  std::unique_ptr<SheetBackup> backup(new (std::nothrow) SheetBackup);
-  if (!backup || !backup->Take(sheet))
-    return Fail(book, true, kWorkbookOutOfMemory);
+  // half done; the step then gives both rectangles back and goes.
+  bool done = true;
   if (!copy) {
     sheet->cells.DeleteRange(source.firstColumn, source.lastColumn, source.firstRow, source.lastRow, nullptr, false);
     if (!sheet->format.runs.ClearRect(source.firstColumn, source.lastColumn, source.firstRow, source.lastRow,
                                       nullptr, false)) {
-      backup->PutBack(sheet);
-      return Fail(book, true, kWorkbookOutOfMemory);
+      book->error = kWorkbookOutOfMemory;
+      done = false;
     }
   }
-  if (!history.RestoreCellsAndStyles(book, sheet, to, kUndoScratchRecord, true, true)) {
-    backup->PutBack(sheet);
-    return Fail(book, true, book->error);
+  done = done && history.RestoreCellsAndStyles(book, sheet, to, kUndoScratchRecord, true, true);
+  if (!done) {
+    const uint8_t error = book->error;
+    history.RollBackLast(book, sheet);
+    return Fail(book, false, error);
   }
-  backup.reset();
+  history.FinishCellsEdit();
   FreeScratch(&history);
 
   // Heights are only what the cells show; a row table that cannot grow

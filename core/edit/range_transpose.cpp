@@ -1,5 +1,6 @@
 // Transposing a rectangle of a worksheet in place.
 
+#include <algorithm>
 #include <memory>
 #include <new>
 
@@ -67,10 +68,18 @@ bool CWorkBook::TransposeRange(CWorkSheet* sheet, const CellRange& range) {
     return false;
   }
 
-  // The worksheet is kept aside before anything changes: a shortage of
-  // memory half way puts it back whole, so no cell is lost.
+  // The cells the transposition changes are kept aside before anything
+  // changes, those of both rectangles and the formulas it rewrites: a
+  // shortage of memory half way puts them back, so no cell is lost.
+  CellRange changed = {range.firstColumn, range.firstRow, std::max(range.lastColumn, turned.lastColumn),
+                       std::max(range.lastRow, turned.lastRow)};
+  uint16_t firstColumn, lastColumn;
+  uint32_t firstRow, lastRow;
+  if (rewritten.GetUsedRange(&firstColumn, &lastColumn, &firstRow, &lastRow))
+    changed = {std::min(changed.firstColumn, firstColumn), std::min(changed.firstRow, firstRow),
+               std::max(changed.lastColumn, lastColumn), std::max(changed.lastRow, lastRow)};
   std::unique_ptr<SheetBackup> backup(new (std::nothrow) SheetBackup);
-  if (!backup || !backup->Take(sheet)) {
+  if (!backup || !backup->Take(sheet, changed)) {
     error = kWorkbookOutOfMemory;
     return false;
   }

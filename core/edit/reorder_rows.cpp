@@ -31,17 +31,17 @@ bool CWorkBook::ReorderCellRows(CellStore* store, uint16_t firstColumn, uint16_t
   for (uint32_t page = firstRow >> kPageShift; page <= lastRow >> kPageShift; ++page)
     if (!store->BuildPageIndex(page, &cursor))
       break;  // an unindexed page is only slower to search
+  // The rows' one copy is the reordered one: the block's own cells move out
+  // and the reordered ones move in, so the block is held twice at most, and
+  // a block that could not be held twice is refused before anything moves.
+  const uint64_t copyBlocks = store->RangeCopyBlocks(firstColumn, lastColumn, firstRow, lastRow);
   CellStore reordered;
   CellStore original;
-  bool done = store->GatherRows(firstColumn, lastColumn, firstRow, lastRow, &reordered, rowIndex) &&
-              original.CopyRangeToStore(firstColumn, lastColumn, firstRow, lastRow, firstColumn, lastColumn,
-                                        firstRow, lastRow, *store);
-  if (done && !store->CopyRangeToStore(firstColumn, lastColumn, firstRow, lastRow, firstColumn, lastColumn,
-                                       firstRow, lastRow, reordered)) {
-    // The block was emptied before the failure; its own cells go back, into
-    // the blocks the failed copy left in the pool.
-    store->CopyRangeToStore(firstColumn, lastColumn, firstRow, lastRow, firstColumn, lastColumn, firstRow, lastRow,
-                            original);
+  bool done = store->CouldHoldBlocks(copyBlocks + kEditSpareBlocks) &&
+              store->GatherRows(firstColumn, lastColumn, firstRow, lastRow, &reordered, rowIndex) &&
+              store->MoveRangeTo(firstColumn, lastColumn, firstRow, lastRow, &original, kEditSpareBlocks);
+  if (done && !store->MoveCellsFrom(&reordered)) {
+    store->MoveCellsFrom(&original);
     done = false;
   }
   store->ClearPageIndex(true);

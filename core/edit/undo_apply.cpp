@@ -77,6 +77,9 @@ bool UndoCells(CWorkBook* book, CWorkSheet* sheet, int32_t index) {
   return true;
 }
 
+// The cells swap by moving, never by copying: the present ones move into
+// the scratch record and the saved ones out of the step, so that a step
+// whose cells fill most of the memory can still be undone and redone.
 bool UndoCellsAndStyles(CWorkBook* book, CWorkSheet* sheet, int32_t index) {
   UndoHistory& history = book->undoHistory;
   UndoRecord& step = history.Record(index);
@@ -85,16 +88,28 @@ bool UndoCellsAndStyles(CWorkBook* book, CWorkSheet* sheet, int32_t index) {
   if (!cells && !formats)
     return Fail(book, kWorkbookInvalidCacheIndex);
   const UndoRange rect = SnapshotRect(step);
-  if (!history.SnapshotRange(book, sheet, rect, kUndoScratchRecord, cells, formats))
+  if (!history.SnapshotRange(book, sheet, rect, kUndoScratchRecord, cells, formats, true))
     return false;
-  if (!history.RestoreCellsAndStyles(book, sheet, rect, index, cells, formats)) {
-    // What came back so far is put back as it was.
+  UndoRecord& scratch = history.Record(kUndoScratchRecord);
+  bool done = !formats || history.RestoreCellsAndStyles(book, sheet, rect, index, false, true);
+  if (done && cells && !sheet->cells.MoveCellsFrom(&step.snapshot->cells))
+    done = Fail(book, kWorkbookOutOfMemory);
+  if (!done) {
+    // What came back so far is put back as it was: the formats by a copy,
+    // the cells by moving them back into the rectangle they left.
     const uint8_t error = book->error;
-    history.RestoreCellsAndStyles(book, sheet, rect, kUndoScratchRecord, cells, formats);
+    if (formats)
+      history.RestoreCellsAndStyles(book, sheet, rect, kUndoScratchRecord, false, true);
+    if (cells && !sheet->cells.MoveCellsFrom(&scratch.snapshot->cells))
+      sheet->cells.TileRangeFromStore(rect.firstColumn, rect.lastColumn, rect.firstRow, rect.lastRow,
+                                      rect.firstColumn, rect.lastColumn, rect.firstRow, rect.lastRow,
+                                      scratch.snapshot->cells);
     history.Free(kUndoScratchRecord);
-    std::memset(&history.Record(kUndoScratchRecord), 0, sizeof(UndoRecord));
+    std::memset(&scratch, 0, sizeof(UndoRecord));
     return Fail(book, error);
   }
+  if (cells)
+    scratch.snapshot->cells.FreePool();
   history.Free(index);
   history.MoveScratchInto(index);
   return true;
@@ -285,7 +300,7 @@ bool UndoLinesChange(CWorkBook* book, CWorkSheet* sheet, int32_t index) {
   if (!inserted && step.storageKind != kUndoOwnsCellsAndFormats)
     return Fail(book, kWorkbookInvalidCacheIndex);
   std::unique_ptr<SheetBackup> backup(new (std::nothrow) SheetBackup);
-  if (!backup || !backup->Take(sheet))
+  if (!backup || !SheetBackup::WholeCopyFits(*sheet) || !backup->Take(sheet))
     return Fail(book, kWorkbookOutOfMemory);
 
   // The step's reversal rewrites formulas in its turn: those are kept, as
@@ -364,6 +379,28 @@ bool CWorkSheet::Undo(CWorkBook* workbook, int32_t index) {
     default:
       return UndoLinesChange(workbook, sheet, index);
   }
+}
+
+void UndoHistory::RollBackLast(CWorkBook* book, CWorkSheet* sheet) {
+  if (current_ < 0)
+    return;
+  UndoRecord& step = records_[current_];
+  const uint8_t kind = step.storageKind;
+  if (step.snapshot && kind >= kUndoOwnsCells && kind <= kUndoOwnsCellsAndFormats) {
+    const UndoRange rect = SnapshotRect(step);
+    // Should even the blocks kept for it not take the cells back, the step
+    // stays with them: its undo puts them back once memory allows.
+    if (kind != kUndoOwnsFormats &&
+        !sheet->cells.PutRangeBack(rect.firstColumn, rect.lastColumn, rect.firstRow, rect.lastRow,
+                                   &step.snapshot->cells))
+      return;
+    if (kind != kUndoOwnsCells) {
+      RestoreCellsAndStyles(book, sheet, rect, current_, false, true);
+      // Styles the failed edit registered are used by nothing now.
+      book->CompactStyles();
+    }
+  }
+  DropLast(true);
 }
 
 bool CWorkBook::UndoStep() {

@@ -6,7 +6,9 @@
 
 #include <new>
 
+#include "core/base/bulk_memory.h"
 #include "core/edit/reference_adjust.h"
+#include "core/edit/sheet_backup.h"
 #include "core/styles/format_style_indexes.h"
 #include "core/workbook/undo_history.h"
 #include "core/workbook/workbook.h"
@@ -94,7 +96,7 @@ bool UndoHistory::RestoreCells(CWorkBook* book, CWorkSheet* sheet, int32_t index
 }
 
 bool UndoHistory::SnapshotRange(CWorkBook* book, CWorkSheet* sheet, const UndoRange& rect, int32_t index, bool cells,
-                                bool formats) {
+                                bool formats, bool moveCells) {
   UndoRecord& record = records_[index];
   CWorkSheet* snapshot = NewWorksheet(sheet->name, 1);
   if (!snapshot || !ValidRange(rect)) {
@@ -103,7 +105,7 @@ bool UndoHistory::SnapshotRange(CWorkBook* book, CWorkSheet* sheet, const UndoRa
     return false;
   }
   bool copied = true;
-  if (cells)
+  if (cells && !moveCells)
     copied = snapshot->cells.CopyRangeToStore(rect.firstColumn, rect.lastColumn, rect.firstRow, rect.lastRow,
                                               rect.firstColumn, rect.lastColumn, rect.firstRow, rect.lastRow,
                                               sheet->cells);
@@ -122,6 +124,11 @@ bool UndoHistory::SnapshotRange(CWorkBook* book, CWorkSheet* sheet, const UndoRa
       }
     }
   }
+  // Moved last, as the formats' copy may still fail: the worksheet's cells
+  // change only once nothing else can.
+  if (copied && cells && moveCells)
+    copied = sheet->cells.MoveRangeTo(rect.firstColumn, rect.lastColumn, rect.firstRow, rect.lastRow,
+                                      &snapshot->cells, kEditSpareBlocks);
   if (!copied) {
     delete snapshot;
     book->error = kWorkbookOutOfMemory;
@@ -244,6 +251,62 @@ bool UndoHistory::RecordCellsAndStyles(CWorkBook* book, const UndoRange& range, 
       book->error = error;
     return false;
   }
+  return true;
+}
+
+bool UndoHistory::CellsStepFits(CWorkBook* book, CWorkSheet* sheet, const UndoRange& range, uint64_t newBlocks) {
+  const uint64_t room = uint64_t(sheet->cells.PoolCount()) + BulkPagesLeft();
+  // The new cells alone are counted first: an edit they already rule out is
+  // refused without a walk of the cells it would replace.
+  if (newBlocks < room && newBlocks + kEditSpareBlocks <= room) {
+    const uint64_t kept =
+        ValidRange(range) ? sheet->cells.RangeCopyBlocks(range.firstColumn, range.lastColumn, range.firstRow,
+                                                         range.lastRow)
+                          : 0;
+    if (kept < room && kept + newBlocks + kEditSpareBlocks <= room)
+      return true;
+  }
+  book->error = kWorkbookOutOfMemory;
+  return false;
+}
+
+bool UndoHistory::RecordCellsForEdit(CWorkBook* book, const UndoRange& range, bool formats, uint64_t newBlocks) {
+  CWorkSheet* sheet = book->activeWorksheet;
+  if (!sheet) {
+    book->error = kWorkbookInvalidCacheIndex;
+    return false;
+  }
+  if (!CellsStepFits(book, sheet, range, newBlocks) || !RecordCellsAndStyles(book, range, true, formats))
+    return false;
+  if (records_[current_].snapshot->cells.ReserveSpareBlocks(kEditSpareBlocks))
+    return true;
+  DropLast(true);
+  book->error = kWorkbookOutOfMemory;
+  return false;
+}
+
+void UndoHistory::FinishCellsEdit() {
+  if (current_ >= 0 && records_[current_].snapshot)
+    records_[current_].snapshot->cells.FreePool();
+}
+
+bool UndoHistory::RecordCellsMovedOut(CWorkBook* book, const UndoRange& range) {
+  const int32_t index = BeginStep(book, kUndoStepCellsAndStyles, range);
+  CWorkSheet* sheet = book->activeWorksheet;
+  if (!sheet || !SnapshotRange(book, sheet, range, index, true, false, true))
+    return FailStep(book, index);
+  records_[index].snapshot->cells.FreePool();
+  // A cleared array formula takes its whole result with it, as deleting it
+  // does, also the part outside the rectangle.
+  ForEachRecord(records_[index].snapshot->cells, [&](const CellRecord& cell) {
+    if (cell.IsSpillingArrayFormula() && cell.ArrayRows() > 0 && cell.ArrayColumns() > 0) {
+      const uint64_t lastRow = uint64_t(cell.Row()) + cell.ArrayRows() - 1;
+      const uint32_t lastColumn = uint32_t(cell.Column()) + cell.ArrayColumns() - 1;
+      sheet->cells.DeleteRange(cell.Column(), uint16_t(lastColumn > kMaxColumn ? kMaxColumn : lastColumn),
+                               cell.Row(), uint32_t(lastRow > kMaxRow ? kMaxRow : lastRow), nullptr, true);
+    }
+    return true;
+  });
   return true;
 }
 
@@ -402,7 +465,9 @@ bool UndoHistory::RecordSort(CWorkBook* book, const UndoRange& range, const uint
 
 bool UndoHistory::SnapshotLines(CWorkBook* book, uint8_t stepKind, const UndoRange& rect, bool withSnapshot) {
   const int32_t index = BeginStep(book, stepKind, rect);
-  if (!ValidRange(rect) || !book->activeWorksheet)
+  // Taking inserted or removed lines back keeps the whole worksheet aside:
+  // lines whose step could not be applied are refused before they move.
+  if (!ValidRange(rect) || !book->activeWorksheet || !SheetBackup::WholeCopyFits(*book->activeWorksheet))
     return FailStep(book, index);
   if ((withSnapshot && !SnapshotRange(book, book->activeWorksheet, rect, index, true, true)) ||
       !KeepRewrittenFormulas(book, book->activeWorksheet, index, withSnapshot)) {

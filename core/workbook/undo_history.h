@@ -162,6 +162,11 @@ class UndoHistory {
   // the edit must not proceed).
   bool RecordCells(CWorkBook* book, const UndoRange& range);
   bool RecordCellsAndStyles(CWorkBook* book, const UndoRange& range, bool cells, bool formats);
+  // Clearing the rectangle's contents: its cells move into the step instead
+  // of being copied, leaving the rectangle empty, so that clearing cells
+  // never needs the memory it frees. False with kWorkbookOutOfMemory and
+  // nothing changed.
+  bool RecordCellsMovedOut(CWorkBook* book, const UndoRange& range);
   bool RecordColumnWidths(CWorkBook* book, uint16_t firstColumn, uint16_t lastColumn);
   bool RecordRowHeights(CWorkBook* book, uint32_t firstRow, uint32_t lastRow);
   bool RecordContainerAdded(CWorkBook* book, uint16_t id);
@@ -188,6 +193,26 @@ class UndoHistory {
   bool RecordColumnsChange(CWorkBook* book, uint16_t firstColumn, uint16_t lastColumn);
   bool RecordColumnsChangeWithSnapshot(CWorkBook* book, uint16_t firstColumn, uint16_t lastColumn);
 
+  // Whether an edit of the rectangle, which keeps a copy of its cells in its
+  // step and then writes newBlocks blocks of new cells, can run to its end
+  // within the memory truly free: the worksheet's spare blocks and the bulk
+  // budget left, less kEditSpareBlocks; the blocks holding other cells are
+  // no room. False with kWorkbookOutOfMemory: such an edit is refused before
+  // it changes anything, however large.
+  bool CellsStepFits(CWorkBook* book, CWorkSheet* sheet, const UndoRange& range, uint64_t newBlocks);
+  // An edit of the active worksheet's cells that may run out of memory part
+  // way: refused at once unless it fits (CellsStepFits), then recorded as
+  // RecordCellsAndStyles does, the step keeping kEditSpareBlocks blocks
+  // that the edit cannot take, so that its cells can go back even when the
+  // heap has none left. The edit then ends with FinishCellsEdit, or with
+  // RollBackLast when it failed.
+  bool RecordCellsForEdit(CWorkBook* book, const UndoRange& range, bool formats, uint64_t newBlocks);
+  // The edit done: the step's spare blocks go.
+  void FinishCellsEdit();
+  // An edit that failed part way after recording its cells step (the newest,
+  // of the worksheet): the rectangle gets back the cells and formats the step
+  // kept, and the step goes, so that the document is as before the edit.
+  void RollBackLast(CWorkBook* book, CWorkSheet* sheet);
   // Removes the newest step, for an edit that failed after recording. With
   // free clear the caller has taken what the record owned.
   void DropLast(bool free);
@@ -204,8 +229,10 @@ class UndoHistory {
   // sheet that the deletion (or insertion) of its lines about to be made
   // will rewrite, as they stand now. False with the workbook's error.
   bool KeepRewrittenFormulas(CWorkBook* book, CWorkSheet* sheet, int32_t index, bool deletion);
+  // With moveCells the cells move into the snapshot rather than being
+  // copied (CellStore::MoveRangeTo), leaving the rectangle empty.
   bool SnapshotRange(CWorkBook* book, CWorkSheet* sheet, const UndoRange& rect, int32_t index, bool cells,
-                     bool formats);
+                     bool formats, bool moveCells = false);
   // Puts the saved cell of a single-cell record back, byte for byte; an
   // array formula covering the cell goes with its whole result.
   bool RestoreCells(CWorkBook* book, CWorkSheet* sheet, int32_t index);

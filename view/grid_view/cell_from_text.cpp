@@ -106,19 +106,25 @@ bool NextCellOfRange(void* context, uint32_t* row, uint16_t* column, const char*
 bool StoreTextInRange(CWorkBook* book, const TextMeasurer& measurer, const char* text, const UndoRange& range,
                       bool autoFormatting, bool* formulaKeptAsText) {
   RangeWalk walk = {&range, text, range.firstRow, range.firstColumn};
+  // Each cell takes the text with a head, a formula's being the larger.
+  const size_t length = strnlen(text, kMaxCellTextLength);
+  const uint64_t cells =
+      (uint64_t(range.lastRow) - range.firstRow + 1) * (uint32_t(range.lastColumn) - range.firstColumn + 1);
+  const uint64_t newBlocks =
+      length ? CellStore::BlocksForRecords(cells, uint32_t(kFormulaCellHeadSize + length)) : 0;
   return StoreCellTexts(book, measurer, range, CellTextSource{&NextCellOfRange, &walk}, autoFormatting,
-                        formulaKeptAsText);
+                        formulaKeptAsText, newBlocks);
 }
 
 bool StoreCellTexts(CWorkBook* book, const TextMeasurer& measurer, const UndoRange& recorded,
-                    const CellTextSource& source, bool autoFormatting, bool* formulaKeptAsText) {
+                    const CellTextSource& source, bool autoFormatting, bool* formulaKeptAsText, uint64_t newBlocks) {
   bool keptAsText = false;
   if (!formulaKeptAsText) formulaKeptAsText = &keptAsText;
   *formulaKeptAsText = false;
   CWorkSheet* sheet = book->activeWorksheet;
   if (!sheet)
     return false;
-  if (!book->undoHistory.RecordCellsAndStyles(book, recorded, true, true))
+  if (!book->undoHistory.RecordCellsForEdit(book, recorded, true, newBlocks))
     return false;
   bool formatApplied = false;
   bool stored = true;
@@ -131,12 +137,11 @@ bool StoreCellTexts(CWorkBook* book, const TextMeasurer& measurer, const UndoRan
                            formulaKeptAsText);
   }
   if (!stored) {
-    // The step puts back what the cells stored so far replaced; applied and
-    // dropped, it leaves no trace.
-    CWorkSheet::Undo(book, book->undoHistory.Current());
-    book->undoHistory.DropLast(true);
+    // The step puts back what the cells stored so far replaced, and goes.
+    book->undoHistory.RollBackLast(book, sheet);
     book->error = kWorkbookOutOfMemory;
     return false;
   }
+  book->undoHistory.FinishCellsEdit();
   return CWorkSheet::AutoRowHeights(book, measurer, sheet, recorded.firstRow, recorded.lastRow);
 }

@@ -31,8 +31,9 @@ bool StoreCellFromText(CWorkBook* workbook, const TextMeasurer& measurer, const 
 
 // Every cell of the range, row by row and left to right, as if the text was
 // typed into each, with one undo step of the range's cells and formats. False, with the workbook's error
-// and the range as it was, when memory runs out; false also when the rows'
-// heights could not be refitted (the cells are stored then).
+// and the range as it was, when memory runs out, at once when the cells
+// and their step could not fit (UndoHistory::CellsStepFits); false also
+// when the rows' heights could not be refitted (the cells are stored then).
 // formulaKeptAsText, when given, tells as CellFromTextResult's does.
 bool StoreTextInRange(CWorkBook* workbook, const TextMeasurer& measurer, const char* text, const UndoRange& range,
                       bool autoFormatting, bool* formulaKeptAsText = nullptr);
@@ -46,8 +47,10 @@ struct CellTextSource {
 
 // Each cell the source names, as if its text was typed into it, with one
 // undo step of the recorded range's cells and formats, which must hold every
-// cell named. False as StoreTextInRange.
+// cell named; the cells stored take about newBlocks blocks. False as
+// StoreTextInRange.
 bool StoreCellTexts(CWorkBook* workbook, const TextMeasurer& measurer, const UndoRange& recorded,
-                    const CellTextSource& source, bool autoFormatting, bool* formulaKeptAsText = nullptr);
+                    const CellTextSource& source, bool autoFormatting, bool* formulaKeptAsText = nullptr,
+                    uint64_t newBlocks = 0);
 
 #endif

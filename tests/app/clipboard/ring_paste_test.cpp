@@ -152,7 +152,10 @@ TEST_F(RingPaste, PasteThatRunsOutOfMemoryChangesNothing) {
       EXPECT_EQ(target->undoHistory.Current(), -1) << granted;
     }
     EXPECT_TRUE(completed) << text;
-    EXPECT_GT(failures, 2) << text;
+    // The paste keeps no copy of the worksheet beside its step: here its
+    // cells fit the blocks the worksheet has, and only the step's copy can
+    // fail (a paste that fails part way: PasteWithinTheBudget).
+    EXPECT_GE(failures, 1) << text;
   }
 }
 

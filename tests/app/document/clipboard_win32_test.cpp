@@ -40,15 +40,6 @@ class ClipboardTest : public DocumentEditingTest {
     view->SetFocus();
     Pump();
   }
-  static void PutExternalText(HWND owner, const char* text) {
-    ASSERT_TRUE(OpenClipboard(owner));
-    EmptyClipboard();
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, std::strlen(text) + 1);
-    std::strcpy(static_cast<char*>(GlobalLock(block)), text);
-    GlobalUnlock(block);
-    SetClipboardData(CF_TEXT, block);
-    CloseClipboard();
-  }
   static bool ClipboardHas(UINT format) {
     if (!OpenClipboard(nullptr)) return false;
     const bool has = IsClipboardFormatAvailable(format) != 0;

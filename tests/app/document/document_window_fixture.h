@@ -117,6 +117,17 @@ inline void PutText(CWorkBook& book, uint32_t row, uint16_t column, const std::s
   ASSERT_TRUE(book.activeWorksheet->cells.InsertCell(AsCellRecord(record), nullptr));
 }
 
+// Text on the clipboard as another program puts it there.
+inline void PutExternalText(HWND owner, const char* text) {
+  ASSERT_TRUE(OpenClipboard(owner));
+  EmptyClipboard();
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, std::strlen(text) + 1);
+  std::strcpy(static_cast<char*>(GlobalLock(block)), text);
+  GlobalUnlock(block);
+  SetClipboardData(CF_TEXT, block);
+  CloseClipboard();
+}
+
 inline std::string TextAt(CWorkBook& book, uint32_t row, uint16_t column) {
   if (book.activeWorksheet == nullptr) return "?";
   const CellRecord* cell = book.activeWorksheet->cells.GetCell(row, column);

@@ -1,0 +1,224 @@
+// Moving cells between stores (MoveRangeTo, MoveCellsFrom) against a model
+// of the cells by place: whatever the sizes of the records and wherever the
+// rectangle lies, a move leaves exactly the cells a copy and a deletion
+// would, both stores pass their invariant checks, a move and its move back
+// restore the store cell for cell, and the memory held grows by a few blocks
+// at most. A move that cannot have its blocks changes nothing.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/base/bulk_memory.h"
+#include "core/cells/cell_store.h"
+#include "tests/core/allocation_limit.h"
+#include "tests/core/bulk_budget_limit.h"
+#include "test_random.h"
+#include "test_seed.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using Model = std::map<uint64_t, Bytes>;
+
+uint64_t Key(uint32_t row, uint16_t column) { return (uint64_t(row) << 16) | column; }
+
+Bytes RandomCell(TestRng& rng, uint32_t row, uint16_t column) {
+  if (rng.OneIn(3)) {
+    Bytes bytes(kNumberCellSize);
+    BuildNumberCell(bytes.data(), bytes.size(), row, column, row * 0.25 + column, 0);
+    return bytes;
+  }
+  // Now and then a text long enough that two of them fill most of a block,
+  // so that packing the cells again may take more blocks than they had.
+  const size_t length = rng.OneIn(5) ? 2500 + rng.Below(1600) : 1 + rng.Below(300);
+  const std::string text(length, char('a' + rng.Below(26)));
+  Bytes bytes(kTextCellHeadSize + length);
+  BuildTextCell(bytes.data(), bytes.size(), row, column, text.data(), uint16_t(length), 0);
+  return bytes;
+}
+
+void Fill(TestRng& rng, CellStore& store, Model& model, uint32_t cells, uint32_t rows, uint16_t columns) {
+  for (uint32_t i = 0; i < cells; ++i) {
+    const uint32_t row = rng.Below(rows);
+    const uint16_t column = uint16_t(rng.Below(columns));
+    Bytes cell = RandomCell(rng, row, column);
+    ASSERT_TRUE(store.InsertCell(AsCellRecord(cell.data()), nullptr));
+    model[Key(row, column)] = std::move(cell);
+  }
+}
+
+Model ModelOf(const CellStore& store) {
+  Model cells;
+  ForEachRecord(store, [&](const CellRecord& record) {
+    cells[Key(record.Row(), record.Column())] = Bytes(record.Bytes(), record.Bytes() + record.Size());
+    return true;
+  });
+  return cells;
+}
+
+void ExpectValid(const CellStore& store, const char* what) {
+  char message[200] = {};
+  EXPECT_TRUE(store.CheckInvariants(message, sizeof message)) << what << ": " << message;
+}
+
+struct Rect {
+  uint16_t firstColumn, lastColumn;
+  uint32_t firstRow, lastRow;
+  bool Holds(uint64_t key) const {
+    const uint32_t row = uint32_t(key >> 16);
+    const uint16_t column = uint16_t(key & 0xFFFF);
+    return row >= firstRow && row <= lastRow && column >= firstColumn && column <= lastColumn;
+  }
+};
+
+Rect RandomRect(TestRng& rng, uint32_t rows, uint16_t columns) {
+  Rect r;
+  r.firstColumn = uint16_t(rng.Below(columns));
+  r.lastColumn = rng.OneIn(4) ? kMaxColumn : uint16_t(r.firstColumn + rng.Below(columns - r.firstColumn));
+  r.firstRow = rng.OneIn(4) ? 0 : rng.Below(rows);
+  r.lastRow = rng.OneIn(4) ? kMaxRow : r.firstRow + rng.Below(rows - r.firstRow);
+  return r;
+}
+
+TEST(CellStoreMove, MovesMatchCopiesAndMoveBack) {
+  const uint32_t seed = TestSeed(20261212);
+  SCOPED_TRACE(SeedTrace(seed));
+  TestRng rng{seed};
+  for (int round = 0; round < 300; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const uint32_t rows = 1 + rng.Below(rng.OneIn(3) ? 4000 : 60);
+    const uint16_t columns = uint16_t(1 + rng.Below(12));
+    CellStore store;
+    Model model;
+    Fill(rng, store, model, rng.Below(rng.OneIn(4) ? 3000 : 300), rows, columns);
+    const Rect rect = RandomRect(rng, rows, columns);
+
+    CellStore moved;
+    const uint32_t chargedBefore = BulkPagesCharged();
+    ASSERT_TRUE(store.MoveRangeTo(rect.firstColumn, rect.lastColumn, rect.firstRow, rect.lastRow, &moved));
+    ExpectValid(store, "store after the move");
+    ExpectValid(moved, "target after the move");
+    Model inside, outside;
+    for (const auto& [key, bytes] : model) (rect.Holds(key) ? inside : outside)[key] = bytes;
+    ASSERT_EQ(ModelOf(store), outside);
+    ASSERT_EQ(ModelOf(moved), inside);
+    // The blocks read are handed on: the two stores hold about what the
+    // one held.
+    EXPECT_LE(BulkPagesCharged(), chargedBefore + 8 + store.BlockCount() / 2);
+
+    // Now and then a cell comes back into the emptied rectangle from
+    // elsewhere first: the moved one replaces it.
+    if (!moved.FirstBlock() || rng.OneIn(3)) {
+      const uint64_t key = Key(rect.firstRow, rect.firstColumn);
+      Bytes stray = RandomCell(rng, rect.firstRow, rect.firstColumn);
+      ASSERT_TRUE(store.InsertCell(AsCellRecord(stray.data()), nullptr));
+      if (!inside.count(key))
+        model[key] = stray;
+    }
+    ASSERT_TRUE(store.MoveCellsFrom(&moved));
+    ExpectValid(store, "store after the move back");
+    EXPECT_EQ(moved.FirstBlock(), nullptr);
+    EXPECT_EQ(moved.BlockCount(), 0u);
+    ASSERT_EQ(ModelOf(store), model);
+  }
+}
+
+TEST(CellStoreMove, MergeReplacesCellsOfTheSamePlace) {
+  const uint32_t seed = TestSeed(4242);
+  SCOPED_TRACE(SeedTrace(seed));
+  TestRng rng{seed};
+  for (int round = 0; round < 200; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const uint32_t rows = 1 + rng.Below(500);
+    const uint16_t columns = uint16_t(1 + rng.Below(6));
+    CellStore store, incoming;
+    Model model, added;
+    Fill(rng, store, model, rng.Below(800), rows, columns);
+    Fill(rng, incoming, added, 1 + rng.Below(800), rows, columns);
+    for (const auto& [key, bytes] : added) model[key] = bytes;
+    ASSERT_TRUE(store.MoveCellsFrom(&incoming));
+    ExpectValid(store, "merged store");
+    ASSERT_EQ(ModelOf(store), model);
+  }
+}
+
+// A whole column of long texts, moved out and back near the end of the
+// budget: each pass needs only a few blocks beyond the cells'.
+TEST(CellStoreMove, ColumnMovesWithinAFewPagesOfTheBudget) {
+  CellStore store;
+  Model model;
+  const std::string text(500, 'x');
+  Bytes cell(kTextCellHeadSize + text.size());
+  for (uint32_t row = 0; row < 20000; ++row) {
+    BuildTextCell(cell.data(), cell.size(), row, 1, text.data(), uint16_t(text.size()), 0);
+    ASSERT_TRUE(store.InsertCell(AsCellRecord(cell.data()), nullptr));
+  }
+  for (uint32_t row = 0; row < 20000; row += 7) {
+    BuildTextCell(cell.data(), cell.size(), row, 4, text.data(), 20, 0);
+    ASSERT_TRUE(store.InsertCell(AsCellRecord(cell.data()), nullptr));
+  }
+  store.FreePool();
+  const Model before = ModelOf(store);
+  BulkBudgetLimit limit(4);
+  CellStore column;
+  ASSERT_TRUE(store.MoveRangeTo(1, 1, 0, kMaxRow, &column));
+  ASSERT_TRUE(store.MoveCellsFrom(&column));
+  ExpectValid(store, "column moved back");
+  EXPECT_EQ(ModelOf(store), before);
+}
+
+// A move whose blocks cannot be had, from the budget or from the heap,
+// changes neither store.
+TEST(CellStoreMove, RefusedMoveChangesNothing) {
+  const uint32_t seed = TestSeed(777);
+  SCOPED_TRACE(SeedTrace(seed));
+  TestRng rng{seed};
+  int refused = 0;
+  for (int round = 0; round < 200; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    CellStore store;
+    Model model;
+    Fill(rng, store, model, 200 + rng.Below(1500), 2000, 6);
+    store.FreePool();
+    const Rect rect = RandomRect(rng, 2000, 6);
+    CellStore moved;
+    bool done = false;
+    {
+      AllocationLimit heap(round % 2 ? 0 : -1);
+      BulkBudgetLimit budget(round % 2 ? 1000 : 0);
+      done = store.MoveRangeTo(rect.firstColumn, rect.lastColumn, rect.firstRow, rect.lastRow, &moved);
+    }
+    ExpectValid(store, "store");
+    if (!done) {
+      ++refused;
+      EXPECT_EQ(store.LastError(), kCellStoreOutOfMemory);
+      EXPECT_EQ(moved.FirstBlock(), nullptr);
+      ASSERT_EQ(ModelOf(store), model);
+      continue;
+    }
+    // Back in with no page to spare: refused with both stores as they were,
+    // or done.
+    const Model outside = ModelOf(store);
+    const Model inside = ModelOf(moved);
+    store.FreePool();
+    moved.FreePool();
+    bool back = false;
+    {
+      BulkBudgetLimit budget(0);
+      back = store.MoveCellsFrom(&moved);
+    }
+    if (!back) {
+      ++refused;
+      ASSERT_EQ(ModelOf(store), outside);
+      ASSERT_EQ(ModelOf(moved), inside);
+      ASSERT_TRUE(store.MoveCellsFrom(&moved));
+    }
+    ASSERT_EQ(ModelOf(store), model);
+  }
+  EXPECT_GT(refused, 0);
+}
+
+}  // namespace
