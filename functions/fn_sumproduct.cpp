@@ -48,11 +48,10 @@ class SumProductTerms {
     }
     return term_budget::NotePosition(gather_, walkFirst_, listed, position);
   }
-  // Two numbers typed in, read while gathering is open: their product
-  // stands for the pass.
-  void NoteStanding(double product) {
-    if (budget_ && gathering_) gather_.AddTerm(product);
-  }
+  // Whether the product of two numbers typed in is a term that stands for
+  // the pass, to note (AddTerm): gathering is open and a budget kept. Asked
+  // again only after cells that may be pending were read.
+  bool NotesStanding() const { return budget_ && gathering_; }
   PendingGather& Gather() { return gather_; }
 
  private:
@@ -77,38 +76,57 @@ bool ReadOnPastBadTotal(PendingGather& gather) {
   return true;
 }
 
+// A pair of SumRowPairs that is not two plain numbers, read through the
+// readers, its term noted while gathering is open: false when either
+// reads as no number (the position is skipped). Out of the common pair's
+// loop, which keeps its values in registers.
+bool ReadPair(EvalState& state, uint16_t first, const ArgRange& x, const ArgRange& y, const CellRecord* cellX,
+              const CellRecord* cellY, SumProductTerms& terms, double total, double* a, double* b, bool* ownTerm) {
+  const uint32_t listed = terms.Listed();
+  const CellRecord* cells[2] = {cellX, cellY};
+  double factors[2];
+  bool readable[2];
+  uint32_t entries[2];
+  for (uint16_t i = 0; i < 2; ++i) {
+    readable[i] =
+        ReadCellNumberInPlace(state, static_cast<uint16_t>(first + i), i == 0 ? x : y, cells[i], &factors[i]) ==
+        kErrorNone;
+    if (!readable[i]) factors[i] = 0.0;
+    entries[i] = terms.EntryOfLastRead();
+  }
+  *ownTerm =
+      terms.Note(listed, term_budget::Position{cells, entries, factors, readable, 2, factors[0] * factors[1]}, total);
+  *a = factors[0];
+  *b = factors[1];
+  return readable[0] && readable[1];
+}
+
 // SUMPRODUCT of two worksheet ranges read along their rows (see RowPairs);
 // false, with nothing read, for a pair RowPairs does not take.
 bool SumRowPairs(EvalState& state, uint16_t first, ArgRange& x, ArgRange& y, double* total, uint32_t* error) {
   RowPairs pairs;
   if (!pairs.Start(x, y)) return false;
-  const CellRecord* cells[2];
+  const CellRecord* cellX;
+  const CellRecord* cellY;
   SumProductTerms terms(state);
-  while (pairs.Next(&cells[0], &cells[1])) {
+  bool notesStanding = terms.NotesStanding();
+  while (pairs.Next(&cellX, &cellY)) {
     // Only positions where both have a cell can give a non-zero product.
-    if (!cells[0] || !cells[1]) continue;
+    if (!cellX || !cellY) continue;
     // Two number cells, the common pair, read in place; any other through
     // the readers.
-    const bool numbers = cells[0]->Type() == kCellNumber && cells[1]->Type() == kCellNumber;
+    const bool numbers = cellX->Type() == kCellNumber && cellY->Type() == kCellNumber;
     bool ownTerm = false;
-    double factors[2] = {numbers ? cells[0]->Number() : 0.0, numbers ? cells[1]->Number() : 0.0};
-    if (!numbers || IsBadNumber(factors[0]) || IsBadNumber(factors[1])) {
-      const uint32_t listed = terms.Listed();
-      bool readable[2];
-      uint32_t entries[2];
-      for (uint16_t i = 0; i < 2; ++i) {
-        readable[i] = ReadCellNumberInPlace(state, static_cast<uint16_t>(first + i), i == 0 ? x : y, cells[i],
-                                            &factors[i]) == kErrorNone;
-        if (!readable[i]) factors[i] = 0.0;
-        entries[i] = terms.EntryOfLastRead();
-      }
-      ownTerm = terms.Note(listed, term_budget::Position{cells, entries, factors, readable, 2, factors[0] * factors[1]},
-                           *total);
-      if (!readable[0] || !readable[1]) continue;
-    } else {
-      terms.NoteStanding(factors[0] * factors[1]);
+    double a = numbers ? cellX->Number() : 0.0;
+    double b = numbers ? cellY->Number() : 0.0;
+    if (!numbers || IsBadNumber(a) || IsBadNumber(b)) {
+      const bool readable = ReadPair(state, first, x, y, cellX, cellY, terms, *total, &a, &b, &ownTerm);
+      notesStanding = terms.NotesStanding();
+      if (!readable) continue;
+    } else if (notesStanding) {
+      terms.Gather().AddTerm(a * b);
     }
-    const double product = factors[0] * factors[1];
+    const double product = a * b;
     if (IsBadNumber(product) || IsBadNumber(*total + product)) {
       if (ownTerm && ReadOnPastBadTotal(terms.Gather())) continue;
       *total += product;
