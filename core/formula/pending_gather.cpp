@@ -106,7 +106,7 @@ void PendingGather::NoteFirst(CellStore* store, const CellRecord* cell) {
   while (productCount_ > 0 && products_[productCount_ - 1].at >= base_) --productCount_;
   standingCount_ = productCount_ ? StandingEnd(products_[productCount_ - 1]) : 0;
   while (noteCount_ > 0 && notes_[noteCount_ - 1].at >= base_) --noteCount_;
-  while (walkStartCount_ > 0 && walkStarts_[walkStartCount_ - 1].first >= base_) --walkStartCount_;
+  while (walkStartCount_ > 0 && walkStarts_[walkStartCount_ - 1].at >= base_) --walkStartCount_;
   exactWalk_ = false;
   noteFactorCount_ = noteCount_ ? notes_[noteCount_ - 1].factorsAt + notes_[noteCount_ - 1].count : 0;
   searchKept_ = false;
@@ -123,7 +123,7 @@ void PendingGather::AddStartOfTerms(double total) {
 void PendingGather::StartWalkTotal(uint32_t first, double total) {
   exactWalk_ = false;
   if (!(state_ & kOpen) || first < base_ || first >= count_ ||
-      (walkStartCount_ > 0 && walkStarts_[walkStartCount_ - 1].first >= first) ||
+      (walkStartCount_ > 0 && walkStarts_[walkStartCount_ - 1].at >= first) ||
       !Grow(reinterpret_cast<void**>(&walkStarts_), &walkStartCapacity_, walkStartCount_ + 1, sizeof(WalkStart)))
     return;
   walkStarts_[walkStartCount_++] = WalkStart{first, UINT32_MAX, total};
@@ -132,20 +132,10 @@ void PendingGather::StartWalkTotal(uint32_t first, double total) {
 }
 
 bool PendingGather::WalkStartAt(uint32_t first, double* total, uint32_t* inexactFrom) const {
-  // The last start noted for that place: an earlier walk that listed
-  // nothing may have noted one there too.
-  uint32_t low = 0;
-  uint32_t high = walkStartCount_;
-  while (low < high) {
-    const uint32_t middle = low + (high - low) / 2;
-    if (walkStarts_[middle].first <= first)
-      low = middle + 1;
-    else
-      high = middle;
-  }
-  if (low == 0 || walkStarts_[low - 1].first != first) return false;
-  *total = walkStarts_[low - 1].total;
-  *inexactFrom = walkStarts_[low - 1].inexactFrom;
+  const uint32_t found = ItemAt(walkStarts_, walkStartCount_, first, &walkStartHint_);
+  if (found == walkStartCount_ || walkStarts_[found].at != first) return false;
+  *total = walkStarts_[found].total;
+  *inexactFrom = walkStarts_[found].inexactFrom;
   return true;
 }
 
@@ -218,18 +208,7 @@ bool PendingGather::NoteTermOfFactors(uint32_t at, const NotedFactor* factors, u
   return true;
 }
 
-uint32_t PendingGather::TermNoteFrom(uint32_t at) const {
-  uint32_t low = 0;
-  uint32_t high = noteCount_;
-  while (low < high) {
-    const uint32_t middle = low + (high - low) / 2;
-    if (notes_[middle].at < at)
-      low = middle + 1;
-    else
-      high = middle;
-  }
-  return low;
-}
+uint32_t PendingGather::TermNoteFrom(uint32_t at) const { return ItemAt(notes_, noteCount_, at, &noteHint_); }
 
 uint32_t PendingGather::StandingEnd(const ProductNote& note) {
   // The factors before the bit that ends them, less those not yet calculated.

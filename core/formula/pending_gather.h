@@ -509,7 +509,7 @@ class PendingGather {
   // The total a walk starts its listed terms from, and the list place of
   // the first entry listed after a term that stands for the pass.
   struct WalkStart {
-    uint32_t first;
+    uint32_t at;  // the walk's first entry
     uint32_t inexactFrom;
     double total;
   };
@@ -737,6 +737,8 @@ class PendingGather {
   mutable uint32_t fixedHint_ = 0;  // where ItemAt found the last one read
   mutable uint32_t partnerHint_ = 0;
   mutable uint32_t productHint_ = 0;
+  mutable uint32_t noteHint_ = 0;
+  mutable uint32_t walkStartHint_ = 0;
   uint64_t taken_ = 0;
   uint32_t base_ = 0;
   uint32_t count_ = 0;
