@@ -65,10 +65,11 @@ void PendingGather::SetActive(bool active) {
   noteCount_ = 0;
   noteFactorCount_ = 0;
   walkStartCount_ = 0;
+  settleCount_ = 0;
   Reset();
   if (active) {
     peak_ = placePeak_ = fixedPeak_ = partnerPeak_ = searchPeak_ = keyPeak_ = productPeak_ = standingPeak_ = 0;
-    notePeak_ = noteFactorPeak_ = walkStartPeak_ = 0;
+    notePeak_ = noteFactorPeak_ = walkStartPeak_ = settlePeak_ = 0;
   } else {
     KeepRoomIfUsed(&entries_, &capacity_, peak_);
     KeepRoomIfUsed(&places_, &placeCapacity_, placePeak_);
@@ -81,6 +82,7 @@ void PendingGather::SetActive(bool active) {
     KeepRoomIfUsed(&notes_, &noteCapacity_, notePeak_);
     KeepRoomIfUsed(&noteFactors_, &noteFactorCapacity_, noteFactorPeak_);
     KeepRoomIfUsed(&walkStarts_, &walkStartCapacity_, walkStartPeak_);
+    KeepRoomIfUsed(&settles_, &settleCapacity_, settlePeak_);
   }
 }
 
@@ -208,6 +210,20 @@ bool PendingGather::NoteTermOfFactors(uint32_t at, const NotedFactor* factors, u
   return true;
 }
 
+term_budget::Settled* PendingGather::SettledFor(uint32_t base, bool fresh) {
+  while (settleCount_ > 0 && settles_[settleCount_ - 1].base > base) --settleCount_;
+  const bool kept = settleCount_ > 0 && settles_[settleCount_ - 1].base == base;
+  if (!fresh) return kept ? &settles_[settleCount_ - 1] : nullptr;
+  if (!kept) {
+    if (!Grow(reinterpret_cast<void**>(&settles_), &settleCapacity_, settleCount_ + 1, sizeof(term_budget::Settled)))
+      return nullptr;
+    NotePeak(++settleCount_, &settlePeak_);
+  }
+  term_budget::Settled* settled = &settles_[settleCount_ - 1];
+  term_budget::StartSettled(*this, base, *settled);
+  return settled;
+}
+
 uint32_t PendingGather::TermNoteFrom(uint32_t at) const { return ItemAt(notes_, noteCount_, at, &noteHint_); }
 
 uint32_t PendingGather::StandingEnd(const ProductNote& note) {
@@ -242,14 +258,14 @@ void PendingGather::ClearMark(const Entry& entry) const {
 uint32_t PendingGather::RoomUsed(RoomList list) const {
   const uint32_t used[kRoomLists] = {peak_,       placePeak_, fixedPeak_,   partnerPeak_, searchPeak_,
                                      keyPeak_,    productPeak_, standingPeak_, notePeak_,  noteFactorPeak_,
-                                     walkStartPeak_};
+                                     walkStartPeak_, settlePeak_};
   return used[list];
 }
 
 uint32_t PendingGather::RoomHeld(RoomList list) const {
   const uint32_t held[kRoomLists] = {capacity_,       placeCapacity_,   fixedCapacity_,     partnerCapacity_,
                                      searchCapacity_, keyCapacity_,     productCapacity_,   standingCapacity_,
-                                     noteCapacity_,   noteFactorCapacity_, walkStartCapacity_};
+                                     noteCapacity_,   noteFactorCapacity_, walkStartCapacity_, settleCapacity_};
   return held[list];
 }
 
@@ -329,4 +345,5 @@ void PendingGather::FreeRoom() {
   FreeList(&notes_, &noteCapacity_);
   FreeList(&noteFactors_, &noteFactorCapacity_);
   FreeList(&walkStarts_, &walkStartCapacity_);
+  FreeList(&settles_, &settleCapacity_);
 }

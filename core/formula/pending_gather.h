@@ -392,6 +392,11 @@ class PendingGather {
   // list place first (this walk's) with the total given before it; from
   // here on, a term that stands for the pass ends what WalkStartAt says.
   void StartWalkTotal(uint32_t first, double total);
+  // What the pass settled of the budget of the suspended formula whose list
+  // places start at base: a new one when fresh (null when there is no room
+  // for it), else the one kept (null when none is). Those of formulas above
+  // it on the chain, whose lists start after it, are done with.
+  term_budget::Settled* SettledFor(uint32_t base, bool fresh);
   // The list place of the entry of the cell noted last: listed, read again
   // at once or found listed again. Meaningful only where ListedAt says the
   // entry there is the cell's.
@@ -493,6 +498,7 @@ class PendingGather {
     kTermNoteRoom,
     kNotedFactorRoom,
     kWalkStartRoom,
+    kSettledRoom,
     kRoomLists
   };
   uint32_t RoomUsed(RoomList list) const;
@@ -723,6 +729,11 @@ class PendingGather {
   double* standings_ = nullptr;
   uint32_t standingCount_ = 0;
   uint32_t standingCapacity_ = 0;
+  // The budgets the pass is settling, one per suspended formula, in the
+  // order of their bases.
+  term_budget::Settled* settles_ = nullptr;
+  uint32_t settleCount_ = 0;
+  uint32_t settleCapacity_ = 0;
   // The walks' starting totals, in list order.
   WalkStart* walkStarts_ = nullptr;
   uint32_t walkStartCount_ = 0;
@@ -755,6 +766,7 @@ class PendingGather {
   uint32_t standingPeak_ = 0;
   uint32_t notePeak_ = 0;
   uint32_t walkStartPeak_ = 0;
+  uint32_t settlePeak_ = 0;
   uint32_t noteFactorPeak_ = 0;
   uint32_t depth_ = 0;
   uint32_t walks_ = 0;     // the last serial given to a walk

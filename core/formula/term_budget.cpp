@@ -296,6 +296,7 @@ bool NotePosition(PendingGather& gather, uint32_t walkFirst, uint32_t listed, co
 }
 
 void StartSettled(const PendingGather& gather, uint32_t base, Settled& settled) {
+  settled.base = base;
   settled.bits = 0;
   settled.sizes = 0;
   settled.nextNote = gather.TermNoteFrom(base);

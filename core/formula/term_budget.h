@@ -93,14 +93,19 @@ bool NotePosition(PendingGather& gather, uint32_t walkFirst, uint32_t listed, co
 // listed before exactUntil (0 once it is not known, or the walk would
 // have stopped), total says exactly whether the walk reaches them, the
 // plain rule itself, whatever the budget's bound.
+// Kept by the gathering for each suspended formula whose list it settles
+// (PendingGather::SettledFor), not beside the formula on the pass's chain,
+// whose cells are copied often.
 struct Settled {
+  uint32_t base;  // the formula's first list place
   uint8_t bits;
   double sizes;
   uint32_t nextNote;
   double total;
   uint32_t exactUntil;
 };
-// For a suspended formula whose list places start at base.
+// Nothing settled yet, for a suspended formula whose list places start at
+// base.
 void StartSettled(const PendingGather& gather, uint32_t base, Settled& settled);
 // The cell at list place at, calculated by now, settled: the terms it
 // completes added (a new walk starts the sums again).

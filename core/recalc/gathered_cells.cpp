@@ -18,13 +18,14 @@ void KeepGathered(EvalState& state, uint32_t kind, GatheredCells& gathered) {
   const uint32_t first = gather.First();
   const uint32_t end = gather.End();
   const PendingGather::Entry* needed = end > first ? &gather.Entries()[first] : nullptr;
+  // What the pass settles of the walks' budgets is kept by the gathering.
   if (first != gathered.base || end - first < 2 || gather.Forbidden() || gather.StoreOf(*needed) != state.pending.sheet ||
-      needed->Column() != state.pending.cell.column || needed->Row() != state.pending.cell.row) {
+      needed->Column() != state.pending.cell.column || needed->Row() != state.pending.cell.row ||
+      !gather.SettledFor(first, true)) {
     gather.Unmark(first, end);
     return;
   }
   gathered.settled = first;
-  term_budget::StartSettled(gather, first, gathered.terms);
   gathered.next = first + 1;
   gathered.end = end;
   gathered.spillChanges = state.spillAreasChanged;
@@ -96,13 +97,13 @@ uint8_t DivergedAt(const PendingGather& gather, const PendingGather::Entry& entr
 // Looks at the gathered cells before the cell's next, calculated by
 // now: each that did not keep the value its evaluation read marks where
 // the list diverged; their marks are cleared.
-void SettleGathered(EvalState& state, GatheredCells& gathered) {
+void SettleGathered(EvalState& state, GatheredCells& gathered, term_budget::Settled& terms) {
   const PendingGather& gather = state.pendingGather;
   const PendingGather::Entry* entries = gather.Entries();
   for (; gathered.settled < gathered.next; ++gathered.settled) {
     const PendingGather::Entry& entry = entries[gathered.settled];
     const CellRecord* record = gather.RecordOf(entry);
-    term_budget::SettleEntry(gather, gathered.settled, gathered.base, gathered.terms);
+    term_budget::SettleEntry(gather, gathered.settled, gathered.base, terms);
     if (!record || !(record->Pending() & kPendingStood)) {
       const uint8_t diverged = DivergedAt(gather, entry, record);
       if (diverged > gathered.diverged)
@@ -133,7 +134,7 @@ namespace {
 // cell whatever the values (and the value read before it cannot stop that
 // walk, nor skip the entry). While no value changed, the values are the ones
 // the walk read, whatever their sizes.
-bool StillReadsUpTo(const PendingGather& gather, const GatheredCells& gathered) {
+bool StillReadsUpTo(const PendingGather& gather, const GatheredCells& gathered, const term_budget::Settled& terms) {
   const PendingGather::Entry& before = gather.Entries()[gathered.next - 1];
   const PendingGather::Entry& entry = gather.Entries()[gathered.next];
   if (gathered.diverged == kDiverged)
@@ -145,7 +146,7 @@ bool StillReadsUpTo(const PendingGather& gather, const GatheredCells& gathered) 
     return false;
   // The terms that reach the entry, those of the cells calculated before it
   // (all settled by now) as they now stand.
-  if (gathered.diverged != kNotDiverged && !term_budget::ReachesEntry(gather, gathered.next, gathered.terms))
+  if (gathered.diverged != kNotDiverged && !term_budget::ReachesEntry(gather, gathered.next, terms))
     return false;
   return !(entry.flags & PendingGather::kGuardedByPrevious) || ReadsAsPlainNumber(gather, before);
 }
@@ -161,7 +162,12 @@ bool StillReadsUpTo(const PendingGather& gather, const GatheredCells& gathered) 
 CellRecord* TakeGathered(EvalState& state, GatheredCells& gathered) {
   if (gathered.settled >= gathered.end)
     return nullptr;
-  SettleGathered(state, gathered);
+  term_budget::Settled* terms = state.pendingGather.SettledFor(gathered.base, false);
+  if (!terms) {
+    DropGathered(state, gathered);
+    return nullptr;
+  }
+  SettleGathered(state, gathered, *terms);
   if (gathered.diverged != kNotDiverged)
     gathered.resultKept = false;
   if (state.spillAreasChanged != gathered.spillChanges) {
@@ -171,12 +177,12 @@ CellRecord* TakeGathered(EvalState& state, GatheredCells& gathered) {
   const PendingGather& gather = state.pendingGather;
   while (gathered.next < gathered.end) {
     const PendingGather::Entry& entry = gather.Entries()[gathered.next];
-    if (!StillReadsUpTo(gather, gathered))
+    if (!StillReadsUpTo(gather, gathered, *terms))
       break;
     ++gathered.next;
     CellRecord* cell = gather.RecordOf(entry);
     if (!cell || !cell->IsFormula() || (cell->ResultFlags() & kResultCalculated)) {
-      SettleGathered(state, gathered);
+      SettleGathered(state, gathered, *terms);
       if (gathered.diverged != kNotDiverged)
         gathered.resultKept = false;
       continue;

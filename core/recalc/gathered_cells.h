@@ -11,7 +11,6 @@
 
 #include "core/cells/cell_store.h"
 #include "core/formula/eval_state.h"
-#include "core/formula/term_budget.h"
 
 // Whether a settled cell was calculated to another value than the one the
 // evaluation read: not at all, inside the walk of the cells settled last,
@@ -32,9 +31,6 @@ struct GatheredCells {
   uint32_t end;
   uint32_t spillChanges;
   uint8_t diverged;
-  // What the cells settled so far in the walk of the last one add to its
-  // budget of terms, as their values now stand (see term_budget.h).
-  term_budget::Settled terms;
   // The evaluation's number result, kept while it may stand: it listed
   // every uncalculated cell it read, and none has changed so far. Once
   // they are all calculated to the values it read, evaluating again would
@@ -51,7 +47,6 @@ inline void StartGathered(GatheredCells& gathered, uint32_t base) {
   gathered.base = gathered.next = gathered.settled = gathered.end = base;
   gathered.spillChanges = 0;
   gathered.diverged = kNotDiverged;
-  gathered.terms = term_budget::Settled{0, 0.0, 0, 0.0, 0};
   gathered.resultKept = false;
 }
 
