@@ -8,7 +8,7 @@
 //   of two is near the smallest normal number), O =A*$X$1*1E150 (huge: a
 //   product of three overflows part way down, the total is #NUM!).
 //   The total stands in column H, in the first row (above) or the row after
-//   the data (below). {n} stands for n, {m} for n + 1.
+//   the data (below). {n} stands for n, {m} for n + 1, {p} for n + 3.
 // Everything is typed before the first pass, as a file whose stored values
 // are missing opens. Counters, processor time of this thread in
 // milliseconds: first_ms (the first pass), f9_ms (a pass with nothing
@@ -56,13 +56,15 @@ const char* const kLag = "=SUMPRODUCT(B1:B{n},B2:B{m})";
 const char* const kLagOfDiscounts = "=SUMPRODUCT(T1:T{n},T2:T{m})";
 const char* const kLagBesideOther = "=SUMPRODUCT(B1:B{n},B2:B{m},T1:T{n})";
 const char* const kLagOfTiny = "=SUMPRODUCT(P1:P{n},P2:P{m})";
-// Three rows apart, the same range between.
-const char* const kOffsetsAndRepeat = "=SUMPRODUCT(B1:B{n},Q4:Q{m},B2:B{m})";
+// Three rows apart, and a row apart from the same range.
+const char* const kOffsetsAndRepeat = "=SUMPRODUCT(B1:B{n},Q4:Q{p},B2:B{m})";
 
 std::string ExpandRows(const char* total, uint32_t rows) {
   std::string text = Expand(total, rows);
   for (size_t at = text.find("{m}"); at != std::string::npos; at = text.find("{m}"))
     text.replace(at, 3, std::to_string(rows + 1));
+  for (size_t at = text.find("{p}"); at != std::string::npos; at = text.find("{p}"))
+    text.replace(at, 3, std::to_string(rows + 3));
   return text;
 }
 
