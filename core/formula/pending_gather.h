@@ -119,7 +119,7 @@ class PendingGather {
     // held when listed, a value that stops it (see EndListIfLastKept).
     uint16_t place;
     uint8_t flags;
-    // The budget's bits when listed (kBudgeted to kBrokenTerms), and the
+    // The budget's bits when listed (term_budget::kBudgeted to kBrokenTerms), and the
     // cell's term role above them.
     uint8_t bits;
 
@@ -361,7 +361,7 @@ class PendingGather {
   // stops at a bad running total and says what each term it reads is: the
   // pass then takes the cells after a changed one while the terms that
   // reach them, new values included, keep every total a number (see
-  // TermsKeepTotalsSound), whatever each value's size. Set once the walk is
+  // term_budget::KeepsTotalsSound), whatever each value's size. Set once the walk is
   // entered, before it reads.
   // With factorsByEntry, the walk notes the term of every reading of a cell
   // (see term_budget::NotePosition): a cell this evaluation listed and the
