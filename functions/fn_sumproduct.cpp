@@ -1,6 +1,7 @@
 #include <cmath>
 #include "core/base/error_code.h"
 #include "core/base/result_check.h"
+#include "core/formula/term_budget.h"
 #include "functions/aggregate_cells.h"
 #include "functions/arg_range_slots.h"
 #include "functions/fn_sums.h"
@@ -12,92 +13,54 @@ bool IsUncalculatedFormula(const CellRecord* cell) {
   return cell->IsFormula() && !(cell->ResultFlags() & kResultCalculated);
 }
 
-// What a pair read while gathering is open adds to the walk's budget: the
-// product of two values that stand for the pass (typed in or calculated);
-// the product of a cell not yet calculated and its partner, judged by the
-// value it is calculated to; 0 for a cell beside a partner that reads as no
-// number or 0. a and b as read, 0 for a value that reads as no number; a
-// cell listed before (its term its first reading's) leaves the cells
-// listed after it to be taken only while no value changed.
-bool NotePairTerm(PendingGather& gather, uint32_t listed, const CellRecord* cellX, const CellRecord* cellY, double a,
-                  double b) {
-  const bool pendingX = IsUncalculatedFormula(cellX);
-  const bool pendingY = IsUncalculatedFormula(cellY);
-  bool noted = true;
-  if (!pendingX && !pendingY) {
-    gather.AddTerm(a * b);
-    return false;
-  } else if (cellX == cellY) {
-    noted = gather.SetTermAt(listed, cellX, PendingGather::kTermSquare);
-  } else if (pendingX && pendingY) {
-    // The first of a pair is marked only with its second: a run of entries
-    // of role kTermPairFirst always ends at the entry that completes it.
-    noted = gather.ListedAt(listed + 1, cellY) && gather.SetTermAt(listed, cellX, PendingGather::kTermPairFirst) &&
-            gather.SetTermAt(listed + 1, cellY, PendingGather::kTermPairSecond);
-  } else {
-    const double partner = pendingX ? b : a;
-    noted = gather.SetTermAt(listed, pendingX ? cellX : cellY,
-                             partner == 0 ? PendingGather::kTermZero : PendingGather::kTermBeside, partner);
+// The walk's budget of its terms while the cells it reads are gathered
+// (see core/formula/term_budget.h), or, switched off, the plain rule: the
+// cells listed after a position with a factor not yet calculated are
+// taken only while no value changed.
+class SumProductTerms {
+ public:
+  explicit SumProductTerms(EvalState& state) : gather_(state.pendingGather), budget_(state.termBudgets != 0) {
+    if (budget_) gather_.StartBudget(true);
+    walkFirst_ = gather_.End();
+    gathering_ = gather_.Open();
   }
-  if (!noted) gather.Untame();
-  return noted;
-}
-
-// What a position of the arguments read position by position adds to the
-// walk's budget, read while gathering is open: a product of values that all
-// stand for the pass (typed in or calculated), itself; one with factors not
-// yet calculated, the term of the last of them (kTermProduct), its product
-// formed as the walk forms it once they are calculated, whatever the count
-// of factors and their sizes (the others add nothing of their own; a cell
-// read again at once repeats its factor); nothing, whatever the values,
-// beside a factor that reads as no number (the position is skipped). A
-// factor listed before the position (the last factor of the one before,
-// read again at once) is no term's: the cells listed after it are taken
-// only while no value changed.
-bool NoteProductTerm(PendingGather& gather, uint32_t listed, const CellRecord* const* cells, const double* factors,
-                     const bool* readable, uint16_t count, double product) {
-  bool skipped = false;
-  const CellRecord* pending[EvalState::kStackSlots];
-  uint32_t pendingCount = 0;
-  double standing[EvalState::kStackSlots];
-  uint32_t standingCount = 0;
-  uint64_t pendingBits = 0;
-  uint64_t repeated = 0;
-  for (uint16_t i = 0; i < count; ++i) {
-    if (!IsUncalculatedFormula(cells[i])) {
-      standing[standingCount++] = factors[i];
-      skipped = skipped || !readable[i];
-    } else if (pendingCount > 0 && cells[i] == pending[pendingCount - 1]) {
-      pendingBits |= uint64_t{1} << i;
-      repeated |= uint64_t{1} << i;
-    } else if (gather.ListedAt(listed + pendingCount, cells[i])) {
-      pending[pendingCount++] = cells[i];
-      pendingBits |= uint64_t{1} << i;
-    } else {
-      gather.Untame();
+  // Before a position's cells are read.
+  uint32_t Listed() const { return gather_.End(); }
+  // The list place of a factor's entry, just after it was read.
+  uint32_t EntryOfLastRead() const { return gather_.LastNoted(); }
+  // A position read, the total before it given: true when its term stands
+  // at an entry it listed (see term_budget::NotePosition).
+  bool Note(uint32_t listed, const term_budget::Position& position, double total) {
+    if (!gather_.Open()) return false;
+    if (!gathering_) {
+      gathering_ = true;
+      if (budget_) gather_.AddStartOfTerms(total);
+    }
+    if (!budget_) {
+      for (uint16_t i = 0; i < position.count; ++i)
+        if (IsUncalculatedFormula(position.cells[i])) gather_.Untame();
       return false;
     }
+    // The walk's total before its first listed cell, as it formed it.
+    if (!totalNoted_ && gather_.End() > walkFirst_) {
+      totalNoted_ = true;
+      gather_.StartWalkTotal(walkFirst_, total);
+    }
+    return term_budget::NotePosition(gather_, walkFirst_, listed, position);
   }
-  if (pendingCount == 0) {
-    if (!skipped) gather.AddTerm(product);
-    return false;
-  }
-  const uint32_t last = listed + pendingCount - 1;
-  if (skipped) {
-    for (uint32_t j = 0; j < pendingCount; ++j) gather.SetTermAt(listed + j, pending[j], PendingGather::kTermZero);
-    return true;
-  }
-  // The bit past the last factor ends them, where some stand or repeat. The
-  // others are marked once the last is: a run of entries of role
-  // kTermPairFirst always ends at the entry that completes it.
-  pendingBits = standingCount > 0 || repeated != 0 ? pendingBits | (uint64_t{1} << count) : 0;
-  if (!gather.SetProductTermAt(last, pending[pendingCount - 1], pendingBits, repeated, standing)) {
-    gather.Untame();
-    return false;
-  }
-  for (uint32_t j = 0; j + 1 < pendingCount; ++j) gather.SetTermAt(listed + j, pending[j], PendingGather::kTermPairFirst);
-  return true;
-}
+  // Whether the product of two numbers typed in is a term that stands for
+  // the pass, to note (AddTerm): gathering is open and a budget kept. Asked
+  // again only after cells that may be pending were read.
+  bool NotesStanding() const { return budget_ && gathering_; }
+  PendingGather& Gather() { return gather_; }
+
+ private:
+  PendingGather& gather_;
+  bool budget_;
+  bool gathering_;
+  bool totalNoted_ = false;
+  uint32_t walkFirst_;
+};
 
 // Whether the walk, at a product or a total the result check refuses, reads
 // on past it as though it did not stop there: while gathering is open, the
@@ -113,6 +76,31 @@ bool ReadOnPastBadTotal(PendingGather& gather) {
   return true;
 }
 
+// A pair of SumRowPairs that is not two plain numbers, read through the
+// readers, its term noted while gathering is open: false when either
+// reads as no number (the position is skipped). Out of the common pair's
+// loop, which keeps its values in registers.
+bool ReadPair(EvalState& state, uint16_t first, const ArgRange& x, const ArgRange& y, const CellRecord* cellX,
+              const CellRecord* cellY, SumProductTerms& terms, double total, double* a, double* b, bool* ownTerm) {
+  const uint32_t listed = terms.Listed();
+  const CellRecord* cells[2] = {cellX, cellY};
+  double factors[2];
+  bool readable[2];
+  uint32_t entries[2];
+  for (uint16_t i = 0; i < 2; ++i) {
+    readable[i] =
+        ReadCellNumberInPlace(state, static_cast<uint16_t>(first + i), i == 0 ? x : y, cells[i], &factors[i]) ==
+        kErrorNone;
+    if (!readable[i]) factors[i] = 0.0;
+    entries[i] = terms.EntryOfLastRead();
+  }
+  *ownTerm =
+      terms.Note(listed, term_budget::Position{cells, entries, factors, readable, 2, factors[0] * factors[1]}, total);
+  *a = factors[0];
+  *b = factors[1];
+  return readable[0] && readable[1];
+}
+
 // SUMPRODUCT of two worksheet ranges read along their rows (see RowPairs);
 // false, with nothing read, for a pair RowPairs does not take.
 bool SumRowPairs(EvalState& state, uint16_t first, ArgRange& x, ArgRange& y, double* total, uint32_t* error) {
@@ -120,14 +108,8 @@ bool SumRowPairs(EvalState& state, uint16_t first, ArgRange& x, ArgRange& y, dou
   if (!pairs.Start(x, y)) return false;
   const CellRecord* cellX;
   const CellRecord* cellY;
-  // Whether the cells read are being gathered, looked at again only after
-  // cells that may be pending were read: while it is, the walk keeps a
-  // budget of its terms (see PendingGather::StartBudget), each pair's noted
-  // as it is read, so that where the walk stops is judged by the values
-  // calculated anew, whatever their sizes.
-  PendingGather& gather = state.pendingGather;
-  gather.StartBudget();
-  bool gathering = gather.Open();
+  SumProductTerms terms(state);
+  bool notesStanding = terms.NotesStanding();
   while (pairs.Next(&cellX, &cellY)) {
     // Only positions where both have a cell can give a non-zero product.
     if (!cellX || !cellY) continue;
@@ -138,19 +120,15 @@ bool SumRowPairs(EvalState& state, uint16_t first, ArgRange& x, ArgRange& y, dou
     double a = numbers ? cellX->Number() : 0.0;
     double b = numbers ? cellY->Number() : 0.0;
     if (!numbers || IsBadNumber(a) || IsBadNumber(b)) {
-      const uint32_t listed = gather.End();
-      const bool readableX = ReadCellNumberInPlace(state, first, x, cellX, &a) == kErrorNone;
-      const bool readableY = ReadCellNumberInPlace(state, static_cast<uint16_t>(first + 1), y, cellY, &b) == kErrorNone;
-      if (!gathering && (gathering = gather.Open())) gather.AddStartOfTerms(*total);
-      if (gathering) ownTerm = NotePairTerm(gather, listed, cellX, cellY, readableX ? a : 0.0, readableY ? b : 0.0);
-      if (!readableX || !readableY) continue;
-    } else if (gathering) {
-      // Two numbers typed in: their product stands for the pass.
-      gather.AddTerm(a * b);
+      const bool readable = ReadPair(state, first, x, y, cellX, cellY, terms, *total, &a, &b, &ownTerm);
+      notesStanding = terms.NotesStanding();
+      if (!readable) continue;
+    } else if (notesStanding) {
+      terms.Gather().AddTerm(a * b);
     }
     const double product = a * b;
     if (IsBadNumber(product) || IsBadNumber(*total + product)) {
-      if (ownTerm && ReadOnPastBadTotal(gather)) continue;
+      if (ownTerm && ReadOnPastBadTotal(terms.Gather())) continue;
       *total += product;
       *error = kErrorNum;
       return true;
@@ -174,7 +152,7 @@ void FnSumProduct(EvalState& state) {
   const uint16_t first = FirstArg(state);
   const uint16_t count = static_cast<uint16_t>(state.operandTop - first);
   // Every aligned position is read; the walk stops at a bad product or
-  // total, which the budget of its terms keeps away (see NoteProductTerm).
+  // total, which the budget of its terms keeps away (see SumProductTerms).
   PendingGather::WalkScope walk(state.pendingGather, PendingGather::kTameValue, true, static_cast<uint8_t>(count));
   ArgRangeSlots ranges;
   ranges.Start(count);
@@ -183,7 +161,7 @@ void FnSumProduct(EvalState& state) {
   uint32_t error = kErrorNone;
   // Two worksheet ranges are taken with their walks left unpositioned: the
   // common pair is read along the rows.
-  const bool sheetPair = count == 2 && state.operands[first].kind == kEvalRange &&
+  const bool sheetPair = count == 2 && state.sumProductRowPairs && state.operands[first].kind == kEvalRange &&
                          state.operands[first + 1].kind == kEvalRange && state.operands[first].error == kErrorNone &&
                          state.operands[first].sheet && TakeSheetRange(state, static_cast<uint16_t>(first + 1), &ranges[1]);
   if (sheetPair) {
@@ -206,13 +184,12 @@ void FnSumProduct(EvalState& state) {
     RestartArgRange(ranges[1]);
   }
   if (error == kErrorNone && !summed) {
-    PendingGather& gather = state.pendingGather;
-    // While the cells read are gathered, the walk keeps a budget of its
-    // terms, each position's noted as it is read (see NoteProductTerm).
-    gather.StartBudget();
-    bool gathering = gather.Open();
+    // While the cells read are gathered, each position's term is noted as
+    // it is read.
+    SumProductTerms terms(state);
     const CellRecord* read[EvalState::kStackSlots];
     bool readable[EvalState::kStackSlots];
+    uint32_t entries[EvalState::kStackSlots];
     for (uint16_t i = 0; i < count; ++i) next[i] = NextArgCell(ranges[i]);
     for (;;) {
       // The furthest next key: no position before it has a cell in every argument.
@@ -237,15 +214,15 @@ void FnSumProduct(EvalState& state) {
       }
       if (!aligned)
         continue;
-      const uint32_t listed = gather.End();
+      const uint32_t listed = terms.Listed();
       double product = 1;
       bool readableAll = true;
-      bool ownTerm = false;
       for (uint16_t i = 0; i < count; ++i) {
         double x = 0;
         read[i] = next[i];
         readable[i] =
             ReadCellNumberInPlace(state, static_cast<uint16_t>(first + i), ranges[i], next[i], &x) == kErrorNone;
+        entries[i] = terms.EntryOfLastRead();
         if (!readable[i]) {
           readableAll = false;
           x = 0;
@@ -256,17 +233,12 @@ void FnSumProduct(EvalState& state) {
       }
       // Every factor of a position whose product the gathering may see
       // change, those read before a first uncalculated cell of it included.
-      if (gather.Open()) {
-        if (!gathering) {
-          gathering = true;
-          gather.AddStartOfTerms(total);
-        }
-        ownTerm = NoteProductTerm(gather, listed, read, factors, readable, count, product);
-      }
+      const bool ownTerm =
+          terms.Note(listed, term_budget::Position{read, entries, factors, readable, count, product}, total);
       if (!readableAll)
         continue;
       if (IsBadNumber(product) || IsBadNumber(total + product)) {
-        if (ownTerm && ReadOnPastBadTotal(gather)) continue;
+        if (ownTerm && ReadOnPastBadTotal(terms.Gather())) continue;
         total += product;
         error = kErrorNum;
         break;

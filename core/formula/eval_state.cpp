@@ -21,6 +21,8 @@ void EvalState::StartOneCall(CWorkBook* ownerBook, CellStore* ownSheet) {
   keptCells = nullptr;
   numberShortcuts = 1;
   callShortcuts = 1;
+  sumProductRowPairs = 1;
+  termBudgets = 1;
   solverFoundCells = 1;
   solverTrialPrograms = 1;
   solverKnownOperations = 1;

@@ -440,6 +440,15 @@ class EvalState {
   // loop (set by default). Off, it walks its steps as any other: for
   // comparing both ways.
   uint8_t callShortcuts;
+  // SUMPRODUCT of two worksheet ranges read along their rows through the
+  // row index (sumProductRowPairs), and SUMPRODUCT's walk judged, while its
+  // cells are gathered, by a budget of its terms (termBudgets; see
+  // core/formula/term_budget.h); each set by default. Off, the ranges are
+  // walked as any others, and the cells listed after a position with a
+  // factor not yet calculated are taken only while no value changed: for
+  // comparing both ways.
+  uint8_t sumProductRowPairs;
+  uint8_t termBudgets;
   // A solver's numbers-only target read from cells found once per search
   // (solverFoundCells), compiled for the search's trials
   // (solverTrialPrograms), and searched by the loops written for the

@@ -62,9 +62,14 @@ void PendingGather::SetActive(bool active) {
   searchCount_ = 0;
   productCount_ = 0;
   standingCount_ = 0;
+  noteCount_ = 0;
+  noteFactorCount_ = 0;
+  walkStartCount_ = 0;
+  settleCount_ = 0;
   Reset();
   if (active) {
     peak_ = placePeak_ = fixedPeak_ = partnerPeak_ = searchPeak_ = keyPeak_ = productPeak_ = standingPeak_ = 0;
+    notePeak_ = noteFactorPeak_ = walkStartPeak_ = settlePeak_ = 0;
   } else {
     KeepRoomIfUsed(&entries_, &capacity_, peak_);
     KeepRoomIfUsed(&places_, &placeCapacity_, placePeak_);
@@ -74,6 +79,10 @@ void PendingGather::SetActive(bool active) {
     KeepRoomIfUsed(&keys_, &keyCapacity_, keyPeak_);
     KeepRoomIfUsed(&products_, &productCapacity_, productPeak_);
     KeepRoomIfUsed(&standings_, &standingCapacity_, standingPeak_);
+    KeepRoomIfUsed(&notes_, &noteCapacity_, notePeak_);
+    KeepRoomIfUsed(&noteFactors_, &noteFactorCapacity_, noteFactorPeak_);
+    KeepRoomIfUsed(&walkStarts_, &walkStartCapacity_, walkStartPeak_);
+    KeepRoomIfUsed(&settles_, &settleCapacity_, settlePeak_);
   }
 }
 
@@ -98,6 +107,10 @@ void PendingGather::NoteFirst(CellStore* store, const CellRecord* cell) {
   while (partnerCount_ > 0 && partners_[partnerCount_ - 1].at >= base_) --partnerCount_;
   while (productCount_ > 0 && products_[productCount_ - 1].at >= base_) --productCount_;
   standingCount_ = productCount_ ? StandingEnd(products_[productCount_ - 1]) : 0;
+  while (noteCount_ > 0 && notes_[noteCount_ - 1].at >= base_) --noteCount_;
+  while (walkStartCount_ > 0 && walkStarts_[walkStartCount_ - 1].at >= base_) --walkStartCount_;
+  exactWalk_ = false;
+  noteFactorCount_ = noteCount_ ? notes_[noteCount_ - 1].factorsAt + notes_[noteCount_ - 1].count : 0;
   searchKept_ = false;
   found_ = base_;
   looks_ = 0;
@@ -109,9 +122,28 @@ void PendingGather::AddStartOfTerms(double total) {
   if (total != 0) AddFixed(total, 0);
 }
 
+void PendingGather::StartWalkTotal(uint32_t first, double total) {
+  exactWalk_ = false;
+  if (!(state_ & kOpen) || first < base_ || first >= count_ ||
+      (walkStartCount_ > 0 && walkStarts_[walkStartCount_ - 1].at >= first) ||
+      !Grow(reinterpret_cast<void**>(&walkStarts_), &walkStartCapacity_, walkStartCount_ + 1, sizeof(WalkStart)))
+    return;
+  walkStarts_[walkStartCount_++] = WalkStart{first, UINT32_MAX, total};
+  NotePeak(walkStartCount_, &walkStartPeak_);
+  exactWalk_ = true;
+}
+
+bool PendingGather::WalkStartAt(uint32_t first, double* total, uint32_t* inexactFrom) const {
+  const uint32_t found = ItemAt(walkStarts_, walkStartCount_, first, &walkStartHint_);
+  if (found == walkStartCount_ || walkStarts_[found].at != first) return false;
+  *total = walkStarts_[found].total;
+  *inexactFrom = walkStarts_[found].inexactFrom;
+  return true;
+}
+
 void PendingGather::NoteStartOfTerms(double total) {
-  if (termBits_ & kStartNoted) return;
-  termBits_ |= kStartNoted;
+  if (termBits_ & term_budget::kStartNoted) return;
+  termBits_ |= term_budget::kStartNoted;
   AddStartOfTerms(total);
 }
 
@@ -127,19 +159,6 @@ bool PendingGather::SetTermAt(uint32_t at, const CellRecord* cell, uint8_t role,
   if (role == kTermBeside && !KeepPartner(at, partner)) return false;
   entries_[at].bits = static_cast<uint8_t>((entries_[at].bits & kEntryTermBits) | (role << kRoleShift));
   return true;
-}
-
-bool PendingGather::TermsKeepTotalsSound(uint8_t bits, double sizes) {
-  if (bits & kBrokenTerms) return false;
-  if ((bits & kSmallTerm) && (bits & kPositiveTerm) && (bits & kNegativeTerm)) return false;
-  return sizes <= kTermsBudget;
-}
-
-uint8_t PendingGather::TermBits(double term) {
-  if (term == 0) return 0;
-  if (IsBadNumber(term)) return kBrokenTerms;
-  return static_cast<uint8_t>((term > 0 ? kPositiveTerm : kNegativeTerm) |
-                              ((term < kWideTerm && term > -kWideTerm) ? kSmallTerm : 0));
 }
 
 bool PendingGather::SetProductTermAt(uint32_t at, const CellRecord* cell, uint64_t pending, uint64_t repeated,
@@ -174,6 +193,39 @@ bool PendingGather::ProductAt(uint32_t at, uint64_t* pending, uint64_t* repeated
   return true;
 }
 
+bool PendingGather::NoteTermOfFactors(uint32_t at, const NotedFactor* factors, uint32_t count) {
+  if (count == 0 || !(state_ & kOpen) || at < base_ || at >= count_ ||
+      (noteCount_ > 0 && notes_[noteCount_ - 1].at > at))
+    return false;
+  const uint32_t end = noteFactorCount_ + count;
+  if (end < noteFactorCount_ ||
+      !Grow(reinterpret_cast<void**>(&noteFactors_), &noteFactorCapacity_, end, sizeof(NotedFactor)) ||
+      !Grow(reinterpret_cast<void**>(&notes_), &noteCapacity_, noteCount_ + 1, sizeof(TermNote)))
+    return false;
+  std::memcpy(noteFactors_ + noteFactorCount_, factors, count * sizeof(NotedFactor));
+  notes_[noteCount_++] = TermNote{at, noteFactorCount_, count};
+  noteFactorCount_ = end;
+  NotePeak(noteCount_, &notePeak_);
+  NotePeak(noteFactorCount_, &noteFactorPeak_);
+  return true;
+}
+
+term_budget::Settled* PendingGather::SettledFor(uint32_t base, bool fresh) {
+  while (settleCount_ > 0 && settles_[settleCount_ - 1].base > base) --settleCount_;
+  const bool kept = settleCount_ > 0 && settles_[settleCount_ - 1].base == base;
+  if (!fresh) return kept ? &settles_[settleCount_ - 1] : nullptr;
+  if (!kept) {
+    if (!Grow(reinterpret_cast<void**>(&settles_), &settleCapacity_, settleCount_ + 1, sizeof(term_budget::Settled)))
+      return nullptr;
+    NotePeak(++settleCount_, &settlePeak_);
+  }
+  term_budget::Settled* settled = &settles_[settleCount_ - 1];
+  term_budget::StartSettled(*this, base, *settled);
+  return settled;
+}
+
+uint32_t PendingGather::TermNoteFrom(uint32_t at) const { return ItemAt(notes_, noteCount_, at, &noteHint_); }
+
 uint32_t PendingGather::StandingEnd(const ProductNote& note) {
   // The factors before the bit that ends them, less those not yet calculated.
   uint32_t standing = 0;
@@ -204,19 +256,24 @@ void PendingGather::ClearMark(const Entry& entry) const {
 }
 
 uint32_t PendingGather::RoomUsed(RoomList list) const {
-  const uint32_t used[kRoomLists] = {peak_,    placePeak_,   fixedPeak_,   partnerPeak_,
-                                     searchPeak_, keyPeak_, productPeak_, standingPeak_};
+  const uint32_t used[kRoomLists] = {peak_,       placePeak_, fixedPeak_,   partnerPeak_, searchPeak_,
+                                     keyPeak_,    productPeak_, standingPeak_, notePeak_,  noteFactorPeak_,
+                                     walkStartPeak_, settlePeak_};
   return used[list];
 }
 
 uint32_t PendingGather::RoomHeld(RoomList list) const {
-  const uint32_t held[kRoomLists] = {capacity_,       placeCapacity_, fixedCapacity_,   partnerCapacity_,
-                                     searchCapacity_, keyCapacity_,   productCapacity_, standingCapacity_};
+  const uint32_t held[kRoomLists] = {capacity_,       placeCapacity_,   fixedCapacity_,     partnerCapacity_,
+                                     searchCapacity_, keyCapacity_,     productCapacity_,   standingCapacity_,
+                                     noteCapacity_,   noteFactorCapacity_, walkStartCapacity_, settleCapacity_};
   return held[list];
 }
 
 bool PendingGather::ListedAgain(const CellRecord* cell) {
-  if (depth_ != 0 && (flags_ != 0 || search_)) return false;
+  // A walk that notes the term of each reading finds the entry's cell again
+  // (LastNoted); other walks whose values may stop them cannot judge a
+  // second reading.
+  if (depth_ != 0 && (flags_ != 0 || search_) && !factorsByEntry_) return false;
   const uint32_t listed = count_ - base_;
   uint32_t i = found_ < count_ ? found_ : base_;
   for (uint32_t n = 0; n < listed; ++n) {
@@ -224,6 +281,7 @@ bool PendingGather::ListedAgain(const CellRecord* cell) {
     ++looks_;
     if (entries_[i].record == cell) {
       found_ = i + 1;
+      lastNoted_ = i;
       return true;
     }
     if (++i == count_) i = base_;
@@ -284,4 +342,8 @@ void PendingGather::FreeRoom() {
   FreeList(&keys_, &keyCapacity_);
   FreeList(&products_, &productCapacity_);
   FreeList(&standings_, &standingCapacity_);
+  FreeList(&notes_, &noteCapacity_);
+  FreeList(&noteFactors_, &noteFactorCapacity_);
+  FreeList(&walkStarts_, &walkStartCapacity_);
+  FreeList(&settles_, &settleCapacity_);
 }

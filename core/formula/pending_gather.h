@@ -40,6 +40,7 @@
 
 #include "core/base/result_check.h"
 #include "core/cells/cell_store.h"
+#include "core/formula/term_budget.h"
 
 class PendingGather {
  public:
@@ -75,25 +76,10 @@ class PendingGather {
   static constexpr uint8_t kSearched = 32;
 
   // A walk that stops at a bad running total may keep a budget of its terms
-  // instead of bounds on each value (see StartBudget): an entry notes the
-  // terms the walk read up to it that stand for the pass, and what its own
-  // cell adds (its term's role). kBudgeted: the entry's walk keeps one.
-  // kSmallTerm: a term below kWideTerm in size other than 0; kPositiveTerm,
-  // kNegativeTerm: terms (or the total before the first listed cell) of
-  // either sign; kBrokenTerms: a term the budget cannot judge.
-  static constexpr uint8_t kBudgeted = 1;
-  static constexpr uint8_t kSmallTerm = 2;
-  static constexpr uint8_t kPositiveTerm = 4;
-  static constexpr uint8_t kNegativeTerm = 8;
-  static constexpr uint8_t kBrokenTerms = 16;
-  static constexpr uint8_t kStartNoted = 32;  // the total at the start counted
-  // 2^-969: every number at least this size is a multiple of twice the
-  // smallest normal number.
-  static constexpr double kWideTerm = 0x1p-969;
-  // The most the terms' sizes may add up to: well below the largest number,
-  // whatever the rounding of as many sums as a walk can make.
-  static constexpr double kTermsBudget = 0x1p1020;
-  // What the cell adds to the total: nothing of its own (kTermNone, or a
+  // instead of bounds on each value (see StartBudget and term_budget.h, which
+  // holds the rule): an entry notes the budget's bits of the terms the walk
+  // read up to it that stand for the pass, and what its own cell adds (its
+  // term's role). What the cell adds to the total: nothing of its own (kTermNone, or a
   // cell the walk reads for another purpose); itself (kTermOwn); itself
   // times a partner that stands for the pass (kTermBeside, the partner
   // kept); itself times the next entry's cell (kTermPairFirst, then
@@ -103,7 +89,9 @@ class PendingGather {
   // the last not yet calculated (kTermProduct): the entries just before it
   // of role kTermPairFirst, back to the walk's first, are the others not yet
   // calculated, and the values of those that stand for the pass, if any,
-  // are kept.
+  // are kept. A term whose factors stand anywhere in the list, or repeat
+  // apart, is noted apart (NoteTermOfFactors); its factors' own entries
+  // are then of role kTermZero, unless they have one of their own.
   static constexpr uint8_t kTermNone = 0;
   static constexpr uint8_t kTermOwn = 1;
   static constexpr uint8_t kTermBeside = 2;
@@ -131,7 +119,7 @@ class PendingGather {
     // held when listed, a value that stops it (see EndListIfLastKept).
     uint16_t place;
     uint8_t flags;
-    // The budget's bits when listed (kBudgeted to kBrokenTerms), and the
+    // The budget's bits when listed (term_budget::kBudgeted to kBrokenTerms), and the
     // cell's term role above them.
     uint8_t bits;
 
@@ -172,6 +160,8 @@ class PendingGather {
   void Reset() {
     state_ = 0;
     depth_ = 0;
+    factorsByEntry_ = false;
+    exactWalk_ = false;
     lastWalk_ = 0;
     search_ = nullptr;
   }
@@ -325,10 +315,12 @@ class PendingGather {
   void NoteFurther(CellStore* store, const CellRecord* cell) {
     if (count_ > base_ && entries_[count_ - 1].record == cell) {
       // Read again as a value of the walk's totals (the next pair's sum);
-      // bounds set for its first partner do not hold for another.
+      // bounds set for its first partner do not hold for another, unless
+      // the walk notes the term of each of its readings (factorsByEntry).
       Entry& entry = entries_[count_ - 1];
+      lastNoted_ = count_ - 1;
       if (depth_ != 0) entry.flags |= flags_ & kTameValue;
-      if (entry.Role() >= kTermBeside) Untame();
+      if (entry.Role() >= kTermBeside && !(factorsByEntry_ && depth_ != 0)) Untame();
       return;
     }
     if (cell->Pending() & kPendingGathered) {
@@ -369,11 +361,17 @@ class PendingGather {
   // stops at a bad running total and says what each term it reads is: the
   // pass then takes the cells after a changed one while the terms that
   // reach them, new values included, keep every total a number (see
-  // TermsKeepTotalsSound), whatever each value's size. Set once the walk is
+  // term_budget::KeepsTotalsSound), whatever each value's size. Set once the walk is
   // entered, before it reads.
-  void StartBudget() {
+  // With factorsByEntry, the walk notes the term of every reading of a cell
+  // (see term_budget::NotePosition): a cell this evaluation listed and the
+  // walk reads again, anywhere, is found (LastNoted) rather than ending the
+  // list.
+  void StartBudget(bool factorsByEntry = false) {
     fixed_ = 0;
-    termBits_ = kBudgeted;
+    termBits_ = term_budget::kBudgeted;
+    factorsByEntry_ = factorsByEntry;
+    exactWalk_ = false;
   }
   // The total before the walk's first listed cell, read by a walk that
   // keeps a budget when gathering opened in it: any number the result
@@ -383,28 +381,40 @@ class PendingGather {
   // total when it first notes a term (the start, or a sum of terms noted
   // already, whose size and sign are counted twice then).
   void NoteStartOfTerms(double total);
+  // The total of a walk that notes the term of every reading before its
+  // first listed cell (the walk's first entry at list place first), and
+  // the list place of the first entry listed after a term that stood for
+  // the pass (UINT32_MAX for none): for a cell listed before that one, the
+  // walk's total is this one plus the terms the pass forms, added in their
+  // order. False where unknown.
+  bool WalkStartAt(uint32_t first, double* total, uint32_t* inexactFrom) const;
+  // A walk that notes the term of every reading listed its first cell at
+  // list place first (this walk's) with the total given before it; from
+  // here on, a term that stands for the pass ends what WalkStartAt says.
+  void StartWalkTotal(uint32_t first, double total);
+  // What the pass settled of the budget of the suspended formula whose list
+  // places start at base: a new one when fresh (null when there is no room
+  // for it), else the one kept (null when none is). Those of formulas above
+  // it on the chain, whose lists start after it, are done with.
+  term_budget::Settled* SettledFor(uint32_t base, bool fresh);
+  // The list place of the entry of the cell noted last: listed, read again
+  // at once or found listed again. Meaningful only where ListedAt says the
+  // entry there is the cell's.
+  uint32_t LastNoted() const { return lastNoted_; }
   // SetTermAt for the cell of one of the two last entries, given no term
   // yet (one read again adds its term once).
   bool SetTermOfRecent(const CellRecord* cell, uint8_t role);
   // A term of values that stand for the pass, read while gathering is open.
   void AddTerm(double term) {
-    if (term != 0) AddFixed(term, (term < kWideTerm && term > -kWideTerm) ? kSmallTerm : 0);
+    if (term == 0) return;
+    AddFixed(term, (term < term_budget::kWideTerm && term > -term_budget::kWideTerm) ? term_budget::kSmallTerm : 0);
+    if (exactWalk_) EndExactTotal();
   }
   // The cell of the entry at list place at, read as the walk's cell given,
   // adds to the total as role says; false, nothing set, when gathering
   // closed or the entry is not that cell's (listed before, its term then
   // its first reading's).
   bool SetTermAt(uint32_t at, const CellRecord* cell, uint8_t role, double partner = 0);
-  // Whether every total of a walk whose terms have the bits given and sizes
-  // adding up to sizes stays a number the result check takes, each term
-  // being one, whatever their order and signs: while no term is small, every
-  // total past the first term of size is 0 or a normal number; with small
-  // terms, all of one sign (and the total at the start too) never fall
-  // below the largest of them; and the sizes keep every total finite.
-  static bool TermsKeepTotalsSound(uint8_t bits, double sizes);
-  // The bits a term of the size given adds to a budget; kBrokenTerms for
-  // one the result check refuses.
-  static uint8_t TermBits(double term);
   // The cell of the entry at list place at, read as the walk's cell given,
   // is the last not yet calculated of the factors of a product, multiplied
   // in their order (kTermProduct). Bit i of pending marks factor i as one
@@ -419,6 +429,30 @@ class PendingGather {
   // For the entry at list place at, of role kTermProduct: its factors, as
   // they were given; false when each is an entry of its own.
   bool ProductAt(uint32_t at, uint64_t* pending, uint64_t* repeated, const double** standing) const;
+
+  // A term noted apart: the product, in their order, of count factors,
+  // each the value of the cell of a listed entry (this evaluation's, at or
+  // before at) or a value that stands for the pass; formed once the entry
+  // at list place at is settled. Notes are kept in list order of at.
+  struct NotedFactor {
+    uint32_t entry;  // kStandingFactor for a value that stands
+    double value;
+  };
+  static constexpr uint32_t kStandingFactor = UINT32_MAX;
+  struct TermNote {
+    uint32_t at;
+    uint32_t factorsAt;
+    uint32_t count;
+  };
+  // False, nothing noted, when gathering closed, at is not this
+  // evaluation's or comes before the last note's, or there is no room.
+  bool NoteTermOfFactors(uint32_t at, const NotedFactor* factors, uint32_t count);
+  // The first note formed at list place at or after it; the notes and
+  // their factors.
+  uint32_t TermNoteFrom(uint32_t at) const;
+  uint32_t TermNoteCount() const { return noteCount_; }
+  const TermNote& TermNoteAt(uint32_t i) const { return notes_[i]; }
+  const NotedFactor* NotedFactors() const { return noteFactors_; }
 
   // The store of the entry's cell.
   CellStore* StoreOf(const Entry& entry) const { return places_[entry.Place()].store; }
@@ -461,6 +495,10 @@ class PendingGather {
     kKeyRoom,
     kProductRoom,
     kStandingRoom,
+    kTermNoteRoom,
+    kNotedFactorRoom,
+    kWalkStartRoom,
+    kSettledRoom,
     kRoomLists
   };
   uint32_t RoomUsed(RoomList list) const;
@@ -474,6 +512,17 @@ class PendingGather {
   const Entry* Entries() const { return entries_; }
 
  private:
+  // The total a walk starts its listed terms from, and the list place of
+  // the first entry listed after a term that stands for the pass.
+  struct WalkStart {
+    uint32_t at;  // the walk's first entry
+    uint32_t inexactFrom;
+    double total;
+  };
+  void EndExactTotal() {
+    if (walkStarts_[walkStartCount_ - 1].inexactFrom > count_) walkStarts_[walkStartCount_ - 1].inexactFrom = count_;
+  }
+
   // What the entries listed with one another share.
   struct Place {
     CellStore* store;
@@ -499,7 +548,8 @@ class PendingGather {
 
   void AddFixed(double term, uint8_t small) {
     fixed_ += term < 0 ? -term : term;
-    termBits_ = static_cast<uint8_t>(termBits_ | small | (term > 0 ? kPositiveTerm : kNegativeTerm));
+    termBits_ = static_cast<uint8_t>(termBits_ | small |
+                                     (term > 0 ? term_budget::kPositiveTerm : term_budget::kNegativeTerm));
   }
 
   void EnterWalk(uint8_t noteFlags, uint8_t factors) {
@@ -507,6 +557,8 @@ class PendingGather {
       flags_ = noteFlags;
       factors_ = factors;
       termBits_ = 0;
+      factorsByEntry_ = false;
+      exactWalk_ = false;
       walk_ = NewWalk();
     }
   }
@@ -517,6 +569,8 @@ class PendingGather {
       flags_ = 0;
       factors_ = 2;
       termBits_ = 0;
+      factorsByEntry_ = false;
+      exactWalk_ = false;
       if (*walk == 0) *walk = NewWalk();
       walk_ = *walk;
     }
@@ -574,7 +628,7 @@ class PendingGather {
     }
     entries_[count_] = Entry{cell, row * kColumnSpan + column, place, flags,
                              static_cast<uint8_t>(termBits_ & kEntryTermBits)};
-    ++count_;
+    lastNoted_ = count_++;
     if (count_ > peak_) peak_ = count_;
     return true;
   }
@@ -583,7 +637,7 @@ class PendingGather {
   // fixed sizes where they differ from those noted last, or where none of
   // this evaluation's are noted yet.
   bool NoteFixed() {
-    if (!(termBits_ & kBudgeted)) return true;
+    if (!(termBits_ & term_budget::kBudgeted)) return true;
     if (fixedCount_ > 0 && fixeds_[fixedCount_ - 1].at >= base_ &&
         std::memcmp(&fixeds_[fixedCount_ - 1].number, &fixed_, sizeof fixed_) == 0)
       return true;
@@ -675,9 +729,27 @@ class PendingGather {
   double* standings_ = nullptr;
   uint32_t standingCount_ = 0;
   uint32_t standingCapacity_ = 0;
+  // The budgets the pass is settling, one per suspended formula, in the
+  // order of their bases.
+  term_budget::Settled* settles_ = nullptr;
+  uint32_t settleCount_ = 0;
+  uint32_t settleCapacity_ = 0;
+  // The walks' starting totals, in list order.
+  WalkStart* walkStarts_ = nullptr;
+  uint32_t walkStartCount_ = 0;
+  uint32_t walkStartCapacity_ = 0;
+  // The terms noted apart and their factors, in list order.
+  TermNote* notes_ = nullptr;
+  uint32_t noteCount_ = 0;
+  uint32_t noteCapacity_ = 0;
+  NotedFactor* noteFactors_ = nullptr;
+  uint32_t noteFactorCount_ = 0;
+  uint32_t noteFactorCapacity_ = 0;
   mutable uint32_t fixedHint_ = 0;  // where ItemAt found the last one read
   mutable uint32_t partnerHint_ = 0;
   mutable uint32_t productHint_ = 0;
+  mutable uint32_t noteHint_ = 0;
+  mutable uint32_t walkStartHint_ = 0;
   uint64_t taken_ = 0;
   uint32_t base_ = 0;
   uint32_t count_ = 0;
@@ -692,11 +764,16 @@ class PendingGather {
   uint32_t keyPeak_ = 0;
   uint32_t productPeak_ = 0;
   uint32_t standingPeak_ = 0;
+  uint32_t notePeak_ = 0;
+  uint32_t walkStartPeak_ = 0;
+  uint32_t settlePeak_ = 0;
+  uint32_t noteFactorPeak_ = 0;
   uint32_t depth_ = 0;
   uint32_t walks_ = 0;     // the last serial given to a walk
   uint32_t walk_ = 0;      // the outermost walk's serial, never 0
   uint32_t lastWalk_ = 0;  // the walk of this evaluation's last entry
   uint32_t untamedWalk_ = 0;  // the last walk that read a value not tame
+  uint32_t lastNoted_ = 0;    // see LastNoted
   Search* searches_ = nullptr;
   uint32_t found_ = 0;  // the entry after the one ListedAgain found last
   uint32_t looks_ = 0;  // ListedAgain's looks in this evaluation
@@ -710,7 +787,9 @@ class PendingGather {
   bool searchKept_ = false;  // its key kept for this evaluation's entries
   bool chosenByValue_ = false;  // see NoteCellsChosenByValue
   double fixed_ = 0;       // the sizes of the budget's terms so far
-  uint8_t termBits_ = 0;   // its bits (kBudgeted...)
+  uint8_t termBits_ = 0;   // its bits (term_budget::kBudgeted...)
+  bool factorsByEntry_ = false;  // see StartBudget
+  bool exactWalk_ = false;       // the walk's last WalkStart holds while its terms are formed
   uint8_t flags_ = 0;
   uint8_t factors_ = 2;
   uint8_t state_ = 0;

@@ -1,6 +1,5 @@
 #include "core/recalc/gathered_cells.h"
 
-#include <cmath>
 #include <cstring>
 
 #include "core/base/error_code.h"
@@ -19,14 +18,14 @@ void KeepGathered(EvalState& state, uint32_t kind, GatheredCells& gathered) {
   const uint32_t first = gather.First();
   const uint32_t end = gather.End();
   const PendingGather::Entry* needed = end > first ? &gather.Entries()[first] : nullptr;
+  // What the pass settles of the walks' budgets is kept by the gathering.
   if (first != gathered.base || end - first < 2 || gather.Forbidden() || gather.StoreOf(*needed) != state.pending.sheet ||
-      needed->Column() != state.pending.cell.column || needed->Row() != state.pending.cell.row) {
+      needed->Column() != state.pending.cell.column || needed->Row() != state.pending.cell.row ||
+      !gather.SettledFor(first, true)) {
     gather.Unmark(first, end);
     return;
   }
   gathered.settled = first;
-  gathered.settledBits = 0;
-  gathered.settledSizes = 0;
   gathered.next = first + 1;
   gathered.end = end;
   gathered.spillChanges = state.spillAreasChanged;
@@ -78,101 +77,6 @@ bool KeepsTotalsSound(const PendingGather& gather, const PendingGather::Entry& e
   return PendingGather::IsTame(cell->CachedNumber(), gather.FactorsOf(entry));
 }
 
-// The product whose last factor not yet calculated is the settled cell's
-// (calculated by now, at list place at), as the walk multiplies it: the
-// factors of the entries of role kTermPairFirst just before it (such a run
-// always ends at the entry that completes it) and of the cell, as their
-// values now stand (a factor read again at once repeats the one before it),
-// and those that stood for the pass, in their order. A factor that reads as
-// no number leaves the product out of the total; a text is not judged.
-void AddSettledProduct(const PendingGather& gather, uint32_t at, GatheredCells& gathered) {
-  const PendingGather::Entry* entries = gather.Entries();
-  uint32_t first = at;
-  while (first > gathered.base && !(entries[first].flags & PendingGather::kWalkStart) &&
-         entries[first - 1].Role() == PendingGather::kTermPairFirst)
-    --first;
-  const uint32_t run = at - first + 1;
-  uint64_t pending = 0;
-  uint64_t repeated = 0;
-  const double* standing = nullptr;
-  if (run >= 63) {
-    gathered.settledBits |= PendingGather::kBrokenTerms;
-    return;
-  }
-  // Without factors that stand, every factor is an entry of the run: a bit
-  // for each and the one that ends them.
-  if (!gather.ProductAt(at, &pending, &repeated, &standing)) pending = (uint64_t{1} << (run + 1)) - 1;
-  double product = 1;
-  double value = 0;
-  uint32_t factorAt = first;
-  for (; pending > 1; pending >>= 1, repeated >>= 1) {
-    if (!(pending & 1)) {
-      product *= *standing++;
-      continue;
-    }
-    if (!(repeated & 1)) {
-      const CellRecord* factor = factorAt <= at ? gather.RecordOf(entries[factorAt]) : nullptr;
-      ++factorAt;
-      if (!factor || !factor->IsFormula() || !(factor->ResultFlags() & kResultCalculated) || factor->HasCachedText()) {
-        gathered.settledBits |= PendingGather::kBrokenTerms;
-        return;
-      }
-      if (factor->ErrorCode() != 0) return;
-      value = factor->CachedNumber();
-    }
-    product *= value;
-  }
-  // Every factor not yet calculated is one of the entries.
-  if (factorAt != at + 1) {
-    gathered.settledBits |= PendingGather::kBrokenTerms;
-    return;
-  }
-  gathered.settledBits |= PendingGather::TermBits(product);
-  gathered.settledSizes += std::fabs(product);
-}
-
-// The term the settled cell (at list place at) adds to its walk's budget,
-// as its value now stands, added to those of the cells settled before it in
-// its walk (the cell's running bits and sizes): a value that reads as no
-// number adds none (the handler skips it), a text is not judged.
-void AddSettledTerm(const PendingGather& gather, uint32_t at, GatheredCells& gathered, const CellRecord* record) {
-  const PendingGather::Entry& entry = gather.Entries()[at];
-  const bool start = (entry.flags & PendingGather::kWalkStart) || at == gathered.base;
-  if (start) {
-    gathered.settledBits = 0;
-    gathered.settledSizes = 0.0;
-  }
-  const uint8_t role = entry.Role();
-  if (role == PendingGather::kTermNone || role == PendingGather::kTermZero || role == PendingGather::kTermPairFirst)
-    return;
-  const bool calculated = record && record->IsFormula() && (record->ResultFlags() & kResultCalculated);
-  if (!calculated || record->HasCachedText()) {
-    gathered.settledBits |= PendingGather::kBrokenTerms;
-    return;
-  }
-  if (role == PendingGather::kTermProduct) {
-    AddSettledProduct(gather, at, gathered);
-    return;
-  }
-  const double x = record->ErrorCode() == 0 ? record->CachedNumber() : 0.0;
-  double term = x;
-  if (role == PendingGather::kTermPairSecond) {
-    // The first of the pair, settled just before.
-    const CellRecord* first = start ? nullptr : gather.RecordOf(gather.Entries()[at - 1]);
-    if (!first || !first->IsFormula() || !(first->ResultFlags() & kResultCalculated) || first->HasCachedText()) {
-      gathered.settledBits |= PendingGather::kBrokenTerms;
-      return;
-    }
-    term = first->ErrorCode() == 0 ? first->CachedNumber() * x : 0.0;
-  } else if (role == PendingGather::kTermBeside) {
-    term = x * gather.PartnerAt(at);
-  } else if (role == PendingGather::kTermSquare) {
-    term = x * x;
-  }
-  gathered.settledBits |= PendingGather::TermBits(term);
-  gathered.settledSizes += std::fabs(term);
-}
-
 // How far the list diverged at a gathered cell that did not keep the value
 // its evaluation read: inside its walk, unless it was read outside every
 // walk, by a walk that goes on only past plain numbers and this value or
@@ -193,14 +97,13 @@ uint8_t DivergedAt(const PendingGather& gather, const PendingGather::Entry& entr
 // Looks at the gathered cells before the cell's next, calculated by
 // now: each that did not keep the value its evaluation read marks where
 // the list diverged; their marks are cleared.
-void SettleGathered(EvalState& state, GatheredCells& gathered) {
+void SettleGathered(EvalState& state, GatheredCells& gathered, term_budget::Settled& terms) {
   const PendingGather& gather = state.pendingGather;
   const PendingGather::Entry* entries = gather.Entries();
   for (; gathered.settled < gathered.next; ++gathered.settled) {
     const PendingGather::Entry& entry = entries[gathered.settled];
     const CellRecord* record = gather.RecordOf(entry);
-    if (entry.TermBits() & PendingGather::kBudgeted)
-      AddSettledTerm(gather, gathered.settled, gathered, record);
+    term_budget::SettleEntry(gather, gathered.settled, gathered.base, terms);
     if (!record || !(record->Pending() & kPendingStood)) {
       const uint8_t diverged = DivergedAt(gather, entry, record);
       if (diverged > gathered.diverged)
@@ -231,7 +134,7 @@ namespace {
 // cell whatever the values (and the value read before it cannot stop that
 // walk, nor skip the entry). While no value changed, the values are the ones
 // the walk read, whatever their sizes.
-bool StillReadsUpTo(const PendingGather& gather, const GatheredCells& gathered) {
+bool StillReadsUpTo(const PendingGather& gather, const GatheredCells& gathered, const term_budget::Settled& terms) {
   const PendingGather::Entry& before = gather.Entries()[gathered.next - 1];
   const PendingGather::Entry& entry = gather.Entries()[gathered.next];
   if (gathered.diverged == kDiverged)
@@ -243,9 +146,7 @@ bool StillReadsUpTo(const PendingGather& gather, const GatheredCells& gathered) 
     return false;
   // The terms that reach the entry, those of the cells calculated before it
   // (all settled by now) as they now stand.
-  if (gathered.diverged != kNotDiverged && (entry.TermBits() & PendingGather::kBudgeted) &&
-      !PendingGather::TermsKeepTotalsSound(static_cast<uint8_t>(entry.TermBits() | gathered.settledBits),
-                                           gather.FixedBeforeAt(gathered.next) + gathered.settledSizes))
+  if (gathered.diverged != kNotDiverged && !term_budget::ReachesEntry(gather, gathered.next, terms))
     return false;
   return !(entry.flags & PendingGather::kGuardedByPrevious) || ReadsAsPlainNumber(gather, before);
 }
@@ -261,7 +162,12 @@ bool StillReadsUpTo(const PendingGather& gather, const GatheredCells& gathered) 
 CellRecord* TakeGathered(EvalState& state, GatheredCells& gathered) {
   if (gathered.settled >= gathered.end)
     return nullptr;
-  SettleGathered(state, gathered);
+  term_budget::Settled* terms = state.pendingGather.SettledFor(gathered.base, false);
+  if (!terms) {
+    DropGathered(state, gathered);
+    return nullptr;
+  }
+  SettleGathered(state, gathered, *terms);
   if (gathered.diverged != kNotDiverged)
     gathered.resultKept = false;
   if (state.spillAreasChanged != gathered.spillChanges) {
@@ -271,12 +177,12 @@ CellRecord* TakeGathered(EvalState& state, GatheredCells& gathered) {
   const PendingGather& gather = state.pendingGather;
   while (gathered.next < gathered.end) {
     const PendingGather::Entry& entry = gather.Entries()[gathered.next];
-    if (!StillReadsUpTo(gather, gathered))
+    if (!StillReadsUpTo(gather, gathered, *terms))
       break;
     ++gathered.next;
     CellRecord* cell = gather.RecordOf(entry);
     if (!cell || !cell->IsFormula() || (cell->ResultFlags() & kResultCalculated)) {
-      SettleGathered(state, gathered);
+      SettleGathered(state, gathered, *terms);
       if (gathered.diverged != kNotDiverged)
         gathered.resultKept = false;
       continue;

@@ -314,4 +314,40 @@ TEST_F(PathsAgree, AFactorReadBeforeTheWalkOverflowsAndClosesNoCycle) {
   EXPECT_EQ(Shown("B3"), "#NUM!");
 }
 
+// SUMPRODUCT names column B twice, apart: B2 is a factor of its position
+// twice, and that position's product overflows; the plain walk stops there,
+// before B3, which reads the total, and no path finds a cycle.
+TEST_F(PathsAgree, ARangeNamedTwiceApartOverflowsAndClosesNoCycle) {
+  Type("A1", "=SUMPRODUCT(B1:B3,C1:C3,B1:B3)");
+  Type("B1", "=D1");
+  Type("C1", "=D1");
+  Type("B2", "=D1*1E200");
+  Type("C2", "=D1");
+  Type("B3", "=IF(D1>0,A1,0)");
+  Type("C3", "1");
+  Type("D1", "2");
+  ExpectEveryPathAgrees();
+  EXPECT_EQ(Shown("A1"), "#NUM!");
+  EXPECT_EQ(Shown("B3"), "#NUM!");
+}
+
+// Ranges two rows apart and a range named again, whose total comes near the
+// largest number without passing it: every path shows the same total.
+TEST_F(PathsAgree, ProductsRowsApartNearTheLargestNumberAgree) {
+  Type("A1", "=SUMPRODUCT(B1:B3,B3:B5,B1:B3)");
+  Type("B1", "=D1");
+  Type("B2", "=D1");
+  Type("B3", "=D1*5E153");
+  Type("B4", "=-D1");
+  Type("B5", "=IF(D1>0,1,A1)");
+  Type("C1", "=A1/2");
+  Type("D1", "2");
+  ExpectEveryPathAgrees();
+  const double b3 = 2 * 5E153;
+  const double total = ((0 + 2 * b3 * 2) + 2 * -2.0 * 2) + b3 * 1 * b3;
+  char expected[64];
+  std::snprintf(expected, sizeof expected, "%.17g", total);
+  EXPECT_EQ(Shown("A1"), expected);
+}
+
 }  // namespace

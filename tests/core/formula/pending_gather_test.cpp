@@ -395,3 +395,82 @@ TEST_F(GatheredRoom, EachListKeepsItsRoomWhileAQuarterOfItIsUsed) {
 }
 
 }  // namespace
+
+// A walk that notes the term of every reading finds a cell it listed when
+// it reads it again, anywhere in its list, where any other walk that stops
+// on values ends the list; terms noted apart and the walk's total before
+// its first listed cell are read back for their places, and an evaluation
+// listing above a base keeps those below it and none of its own earlier
+// listing's.
+TEST(GatheredPlaces, AWalkThatNotesEveryReadingFindsItsCellsAgain) {
+  CellStore store;
+  for (uint32_t row = 0; row < 6; ++row) PutFormula(store, 0, row, "=1", 0, nullptr, 0, false);
+  PendingGather gather;
+  gather.SetActive(true);
+  for (bool byEntry : {false, true}) {
+    SCOPED_TRACE(byEntry ? "terms by entry" : "no terms by entry");
+    gather.Reset();
+    PendingGather::WalkScope walk(gather, PendingGather::kTameValue, true, 3);
+    gather.StartBudget(byEntry);
+    for (uint32_t row = 0; row < 3; ++row) {
+      if (row == 0)
+        gather.NoteFirst(&store, store.GetCell(row, 0));
+      else
+        gather.NoteFurther(&store, store.GetCell(row, 0));
+      EXPECT_EQ(gather.LastNoted(), row);
+    }
+    gather.NoteFurther(&store, store.GetCell(0, 0));
+    EXPECT_EQ(gather.Open(), byEntry);
+    if (!byEntry) {
+      gather.Unmark(0, gather.End());
+      continue;
+    }
+    EXPECT_EQ(gather.LastNoted(), 0u);
+    gather.StartWalkTotal(0, -4);
+    const PendingGather::NotedFactor factors[3] = {{0, 0}, {PendingGather::kStandingFactor, 2.5}, {2, 0}};
+    EXPECT_TRUE(gather.NoteTermOfFactors(2, factors, 3));
+    EXPECT_FALSE(gather.NoteTermOfFactors(1, factors, 3)) << "notes stand in list order";
+    gather.AddTerm(3);
+    gather.NoteFurther(&store, store.GetCell(3, 0));
+    EXPECT_TRUE(gather.NoteTermOfFactors(3, factors + 1, 2));
+  }
+  ASSERT_EQ(gather.End(), 4u);
+  double total = 0;
+  uint32_t inexactFrom = 0;
+  ASSERT_TRUE(gather.WalkStartAt(0, &total, &inexactFrom));
+  EXPECT_EQ(total, -4);
+  EXPECT_EQ(inexactFrom, 3u) << "a term that stood ends the walk's exact total";
+  EXPECT_FALSE(gather.WalkStartAt(1, &total, &inexactFrom));
+  ASSERT_EQ(gather.TermNoteCount(), 2u);
+  EXPECT_EQ(gather.TermNoteFrom(1), 0u);
+  EXPECT_EQ(gather.TermNoteFrom(3), 1u);
+  const PendingGather::TermNote& note = gather.TermNoteAt(0);
+  EXPECT_EQ(note.count, 3u);
+  EXPECT_EQ(gather.NotedFactors()[note.factorsAt + 1].value, 2.5);
+  EXPECT_EQ(gather.NotedFactors()[gather.TermNoteAt(1).factorsAt + 1].entry, 2u);
+
+  // The budgets the pass settles: one per waiting formula, those above a
+  // base done with once it is settled again.
+  term_budget::Settled* below = gather.SettledFor(0, true);
+  ASSERT_NE(below, nullptr);
+  below->sizes = 7;
+  ASSERT_NE(gather.SettledFor(3, true), nullptr);
+  EXPECT_EQ(gather.SettledFor(3, false)->base, 3u);
+  EXPECT_EQ(gather.SettledFor(0, false)->sizes, 7);
+  EXPECT_EQ(gather.SettledFor(3, false), nullptr);
+
+  // A formula waiting above the first three entries lists anew.
+  gather.Unmark(3, 4);
+  gather.SetBase(3);
+  gather.Reset();
+  {
+    PendingGather::WalkScope walk(gather, PendingGather::kTameValue);
+    gather.StartBudget(true);
+    gather.NoteFirst(&store, store.GetCell(4, 0));
+  }
+  EXPECT_EQ(gather.TermNoteCount(), 1u);
+  EXPECT_TRUE(gather.WalkStartAt(0, &total, &inexactFrom));
+  gather.Unmark(0, gather.End());
+  gather.SetBase(0);
+  gather.SetActive(false);
+}

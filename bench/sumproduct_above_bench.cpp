@@ -1,0 +1,118 @@
+// SUMPRODUCT whose ranges share cells, placed above the formula columns it
+// reads, against the same total placed below them: one range named twice
+// with others between (a cell a factor of one position twice), and ranges a
+// row apart (a cell a factor of two positions), beside values huge and tiny.
+//   A1:An the numbers 1..n, X1 the rate 2, and columns of formulas reading
+//   both: B =A*$X$1, C =MOD(A*$X$1,7)+1, Q =0.9999^A (survival rates), T
+//   =1.02^-A (discounts), V =1+A*$X$1/n, P =A*$X$1*1E-150 (tiny: a product
+//   of two is near the smallest normal number), O =A*$X$1*1E150 (huge: a
+//   product of three overflows part way down, the total is #NUM!).
+//   The total stands in column H, in the first row (above) or the row after
+//   the data (below). {n} stands for n, {m} for n + 1, {p} for n + 3.
+// Everything is typed before the first pass, as a file whose stored values
+// are missing opens. Counters, processor time of this thread in
+// milliseconds: first_ms (the first pass), f9_ms (a pass with nothing
+// changed), rate_ms (X1 typed anew, then a pass: every formula reading it
+// changes), and wrong (1 when the total above differs from the same total
+// below after any of them).
+// TALVERO_RECALC_GATHER=0 switches the gathering of uncalculated cells off.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+
+#include "bench/timed_book.h"
+#include "bench/total_passes.h"
+#include "bench/typed_cell.h"
+#include "core/workbook/workbook.h"
+#include "core/workbook/worksheet.h"
+
+namespace {
+
+constexpr uint16_t kTotalColumn = 7;
+constexpr uint16_t kRateColumn = 23;
+
+// A formula column: its column and the printf form of its row's formula
+// (the row, then n).
+struct Column {
+  uint16_t column;
+  char letter;
+  const char* formula;
+};
+const Column kColumns[] = {
+    {1, 'B', "=A%u*$X$1"},           {2, 'C', "=MOD(A%u*$X$1,7)+1"},    {14, 'O', "=A%u*$X$1*1E150"},
+    {15, 'P', "=A%u*$X$1*1E-150"},   {16, 'Q', "=0.9999^A%u"},          {19, 'T', "=1.02^-A%u"},
+    {21, 'V', "=1+A%u*$X$1/%u"},
+};
+
+// One range named twice, not side by side.
+const char* const kWeightedSquares = "=SUMPRODUCT(B1:B{n},C1:C{n},B1:B{n})";
+const char* const kRepeatedOfFour = "=SUMPRODUCT(B1:B{n},Q1:Q{n},B1:B{n},T1:T{n})";
+const char* const kRepeatedOfFive = "=SUMPRODUCT(B1:B{n},Q1:Q{n},T1:T{n},V1:V{n},Q1:Q{n})";
+const char* const kHugeSquares = "=SUMPRODUCT(O1:O{n},C1:C{n},O1:O{n})";
+// Ranges a row apart (lag products), of one column or beside another.
+const char* const kLag = "=SUMPRODUCT(B1:B{n},B2:B{m})";
+const char* const kLagOfDiscounts = "=SUMPRODUCT(T1:T{n},T2:T{m})";
+const char* const kLagBesideOther = "=SUMPRODUCT(B1:B{n},B2:B{m},T1:T{n})";
+const char* const kLagOfTiny = "=SUMPRODUCT(P1:P{n},P2:P{m})";
+// Three rows apart, and a row apart from the same range.
+const char* const kOffsetsAndRepeat = "=SUMPRODUCT(B1:B{n},Q4:Q{p},B2:B{m})";
+
+std::string ExpandRows(const char* total, uint32_t rows) {
+  std::string text = Expand(total, rows);
+  for (size_t at = text.find("{m}"); at != std::string::npos; at = text.find("{m}"))
+    text.replace(at, 3, std::to_string(rows + 1));
+  for (size_t at = text.find("{p}"); at != std::string::npos; at = text.find("{p}"))
+    text.replace(at, 3, std::to_string(rows + 3));
+  return text;
+}
+
+bool Reads(const std::string& total, char letter) {
+  for (size_t i = 0; i + 1 < total.size(); ++i)
+    if (total[i] == letter && total[i + 1] >= '1' && total[i + 1] <= '9') return true;
+  return false;
+}
+
+// The inputs, the formula columns the total reads and the total, typed;
+// nothing calculated.
+bool Build(CWorkBook& book, const char* total, bool above, uint32_t rows) {
+  if (!book.NewDocument()) return false;
+  CWorkSheet& sheet = *book.activeWorksheet;
+  if (!TypeCell(book, sheet, "2", 0, kRateColumn)) return false;
+  const std::string text = ExpandRows(total, rows);
+  char cell[96];
+  for (uint32_t r = 0; r < rows; ++r) {
+    const uint32_t row = r + 1;
+    std::snprintf(cell, sizeof cell, "%u", row);
+    if (!TypeCell(book, sheet, cell, r, 0)) return false;
+    for (const Column& column : kColumns) {
+      if (!Reads(text, column.letter)) continue;
+      std::snprintf(cell, sizeof cell, column.formula, row, rows);
+      if (!TypeCell(book, sheet, cell, r, column.column)) return false;
+    }
+  }
+  return TypeCell(book, sheet, text.c_str(), TotalRow(above, rows), kTotalColumn);
+}
+
+void SharedCellsLayout(benchmark::State& state, const char* total, bool above) {
+  TimeLayoutAgainstBelow(state, total, above, Build, kTotalColumn, kRateColumn);
+}
+
+#define SHARED_CELLS_LAYOUT(name, total)                                                                           \
+  void BM_##name##Below(benchmark::State& state) { SharedCellsLayout(state, total, false); }                       \
+  void BM_##name##Above(benchmark::State& state) { SharedCellsLayout(state, total, true); }                        \
+  BENCHMARK(BM_##name##Below)->Arg(10000)->Arg(20000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond); \
+  BENCHMARK(BM_##name##Above)->Arg(10000)->Arg(20000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond)
+
+SHARED_CELLS_LAYOUT(WeightedSquares, kWeightedSquares);
+SHARED_CELLS_LAYOUT(RepeatedOfFour, kRepeatedOfFour);
+SHARED_CELLS_LAYOUT(RepeatedOfFive, kRepeatedOfFive);
+SHARED_CELLS_LAYOUT(HugeSquares, kHugeSquares);
+SHARED_CELLS_LAYOUT(Lag, kLag);
+SHARED_CELLS_LAYOUT(LagOfDiscounts, kLagOfDiscounts);
+SHARED_CELLS_LAYOUT(LagBesideOther, kLagBesideOther);
+SHARED_CELLS_LAYOUT(LagOfTiny, kLagOfTiny);
+SHARED_CELLS_LAYOUT(OffsetsAndRepeat, kOffsetsAndRepeat);
+
+}  // namespace
