@@ -35,14 +35,7 @@ namespace {
 constexpr uint16_t kTotalColumn = 7;
 constexpr uint16_t kRateColumn = 23;
 
-// A formula column: its column and the printf form of its row's formula
-// (the row, then n).
-struct Column {
-  uint16_t column;
-  char letter;
-  const char* formula;
-};
-const Column kColumns[] = {
+const FormulaColumn kColumns[] = {
     {1, 'B', "=A%u*$X$1"},
     {2, 'C', "=MOD(A%u*$X$1,7)+1"},
     {3, 'D', "=SQRT(A%u*$X$1)"},
@@ -88,25 +81,8 @@ bool Reads(const std::string& total, char letter) {
   return false;
 }
 
-// The inputs, the formula columns the total reads and the total, typed;
-// nothing calculated.
 bool Build(CWorkBook& book, const char* total, bool above, uint32_t rows) {
-  if (!book.NewDocument()) return false;
-  CWorkSheet& sheet = *book.activeWorksheet;
-  if (!TypeCell(book, sheet, "2", 0, kRateColumn)) return false;
-  const std::string text = Expand(total, rows);
-  char cell[96];
-  for (uint32_t r = 0; r < rows; ++r) {
-    const uint32_t row = r + 1;
-    std::snprintf(cell, sizeof cell, "%u", row);
-    if (!TypeCell(book, sheet, cell, r, 0)) return false;
-    for (const Column& column : kColumns) {
-      if (!Reads(text, column.letter)) continue;
-      std::snprintf(cell, sizeof cell, column.formula, row, rows, rows);
-      if (!TypeCell(book, sheet, cell, r, column.column)) return false;
-    }
-  }
-  return TypeCell(book, sheet, text.c_str(), TotalRow(above, rows), kTotalColumn);
+  return TypeColumnsAndTotal(book, Expand(total, rows), above, rows, kColumns, Reads, kRateColumn, kTotalColumn);
 }
 
 void MatrixLayout(benchmark::State& state, const char* total, bool above) {

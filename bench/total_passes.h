@@ -8,7 +8,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -90,6 +92,38 @@ inline std::string Expand(const char* text, uint32_t rows) {
 
 // The total's row: the first above its inputs, the one after them below.
 inline uint32_t TotalRow(bool above, uint32_t rows) { return above ? 0 : rows; }
+
+// A column of formulas a total reads: its column, its letter and the
+// printf form of its row's formula (the row, then n, then n again).
+struct FormulaColumn {
+  uint16_t column;
+  char letter;
+  const char* formula;
+};
+
+// A1:An the numbers 1..n, the rate 2 at row 0 of rateColumn, the formula
+// columns that reads says the total reads, and the total at totalColumn,
+// above or below them: typed, nothing calculated.
+template <size_t kCount>
+bool TypeColumnsAndTotal(CWorkBook& book, const std::string& total, bool above, uint32_t rows,
+                         const FormulaColumn (&columns)[kCount], bool (*reads)(const std::string&, char),
+                         uint16_t rateColumn, uint16_t totalColumn) {
+  if (!book.NewDocument()) return false;
+  CWorkSheet& sheet = *book.activeWorksheet;
+  if (!TypeCell(book, sheet, "2", 0, rateColumn)) return false;
+  char cell[96];
+  for (uint32_t r = 0; r < rows; ++r) {
+    const uint32_t row = r + 1;
+    std::snprintf(cell, sizeof cell, "%u", row);
+    if (!TypeCell(book, sheet, cell, r, 0)) return false;
+    for (const FormulaColumn& column : columns) {
+      if (!reads(total, column.letter)) continue;
+      std::snprintf(cell, sizeof cell, column.formula, row, rows, rows);
+      if (!TypeCell(book, sheet, cell, r, column.column)) return false;
+    }
+  }
+  return TypeCell(book, sheet, total.c_str(), TotalRow(above, rows), totalColumn);
+}
 
 // Types a layout's inputs and its total, in the first row (above) or the
 // row after the data (below); nothing calculated.
