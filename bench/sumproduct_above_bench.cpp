@@ -5,8 +5,8 @@
 //   A1:An the numbers 1..n, X1 the rate 2, and columns of formulas reading
 //   both: B =A*$X$1, C =MOD(A*$X$1,7)+1, Q =0.9999^A (survival rates), T
 //   =1.02^-A (discounts), V =1+A*$X$1/n, P =A*$X$1*1E-150 (tiny: a product
-//   of two is near the smallest normal number), O =A*$X$1*1E150 (huge: a
-//   product of three overflows part way down, the total is #NUM!).
+//   of two is near the smallest normal number), O =A*$X$1*1E144 (huge: the
+//   total of the squares nears the largest number at 100,000 rows).
 //   The total stands in column H, in the first row (above) or the row after
 //   the data (below). {n} stands for n, {m} for n + 1, {p} for n + 3.
 // Everything is typed before the first pass, as a file whose stored values
@@ -34,7 +34,7 @@ constexpr uint16_t kTotalColumn = 7;
 constexpr uint16_t kRateColumn = 23;
 
 const FormulaColumn kColumns[] = {
-    {1, 'B', "=A%u*$X$1"},           {2, 'C', "=MOD(A%u*$X$1,7)+1"},    {14, 'O', "=A%u*$X$1*1E150"},
+    {1, 'B', "=A%u*$X$1"},           {2, 'C', "=MOD(A%u*$X$1,7)+1"},    {14, 'O', "=A%u*$X$1*1E144"},
     {15, 'P', "=A%u*$X$1*1E-150"},   {16, 'Q', "=0.9999^A%u"},          {19, 'T', "=1.02^-A%u"},
     {21, 'V', "=1+A%u*$X$1/%u"},
 };
@@ -43,10 +43,10 @@ const FormulaColumn kColumns[] = {
 const char* const kWeightedSquares = "=SUMPRODUCT(B1:B{n},C1:C{n},B1:B{n})";
 const char* const kRepeatedOfFour = "=SUMPRODUCT(B1:B{n},Q1:Q{n},B1:B{n},T1:T{n})";
 const char* const kRepeatedOfFive = "=SUMPRODUCT(B1:B{n},Q1:Q{n},T1:T{n},V1:V{n},Q1:Q{n})";
-const char* const kHugeSquares = "=SUMPRODUCT(O1:O{n},C1:C{n},O1:O{n})";
+const char* const kNearLargestSquares = "=SUMPRODUCT(O1:O{n},C1:C{n},O1:O{n})";
 // Ranges a row apart (lag products), of one column or beside another.
 const char* const kLag = "=SUMPRODUCT(B1:B{n},B2:B{m})";
-const char* const kLagOfDiscounts = "=SUMPRODUCT(T1:T{n},T2:T{m})";
+const char* const kLagOfRates = "=SUMPRODUCT(Q1:Q{n},Q2:Q{m})";
 const char* const kLagBesideOther = "=SUMPRODUCT(B1:B{n},B2:B{m},T1:T{n})";
 const char* const kLagOfTiny = "=SUMPRODUCT(P1:P{n},P2:P{m})";
 // Three rows apart, and a row apart from the same range.
@@ -84,9 +84,9 @@ void SharedCellsLayout(benchmark::State& state, const char* total, bool above) {
 SHARED_CELLS_LAYOUT(WeightedSquares, kWeightedSquares);
 SHARED_CELLS_LAYOUT(RepeatedOfFour, kRepeatedOfFour);
 SHARED_CELLS_LAYOUT(RepeatedOfFive, kRepeatedOfFive);
-SHARED_CELLS_LAYOUT(HugeSquares, kHugeSquares);
+SHARED_CELLS_LAYOUT(NearLargestSquares, kNearLargestSquares);
 SHARED_CELLS_LAYOUT(Lag, kLag);
-SHARED_CELLS_LAYOUT(LagOfDiscounts, kLagOfDiscounts);
+SHARED_CELLS_LAYOUT(LagOfRates, kLagOfRates);
 SHARED_CELLS_LAYOUT(LagBesideOther, kLagBesideOther);
 SHARED_CELLS_LAYOUT(LagOfTiny, kLagOfTiny);
 SHARED_CELLS_LAYOUT(OffsetsAndRepeat, kOffsetsAndRepeat);
