@@ -1,5 +1,7 @@
 #include "automation/server/server_module_win32.h"
 
+#include <objbase.h>
+
 CExeModule& ServerModule() {
   static CExeModule module;
   return module;
@@ -74,17 +76,26 @@ DWORD WINAPI CExeModule::MonitorThread(void* module) {
   return 0;
 }
 
+// The monitor joins the process's free-threaded apartment to suspend and
+// resume the class objects, which the user-interface thread registered.
 void CExeModule::MonitorShutdown() {
-  for (;;) {
-    WaitForSingleObject(m_shutdownEvent, INFINITE);
-    // Every release within the time-out starts the wait again.
-    DWORD waited;
-    do {
-      InterlockedExchange(&m_activity, 0);
-      waited = WaitForSingleObject(m_shutdownEvent, m_timeOut);
-    } while (waited == WAIT_OBJECT_0);
-    if (m_activity == 0 && m_lockCount == 0) break;
-  }
+  const bool comReady = SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED));
+  MonitorUntilQuit(*this);
+  if (comReady) CoUninitialize();
   Term();
   PostThreadMessageA(m_mainThreadId, WM_QUIT, 0, 0);
+}
+
+void CExeModule::WaitForRelease() { WaitForSingleObject(m_shutdownEvent, INFINITE); }
+
+bool CExeModule::ReleasedWithinTimeOut() { return WaitForSingleObject(m_shutdownEvent, m_timeOut) == WAIT_OBJECT_0; }
+
+void CExeModule::ClearActivity() { InterlockedExchange(&m_activity, 0); }
+
+void CExeModule::SuspendClassObjects() { CoSuspendClassObjects(); }
+
+void CExeModule::ResumeClassObjects() { CoResumeClassObjects(); }
+
+void CExeModule::DecidedToQuit() {
+  if (m_quitDecisionHook != nullptr) m_quitDecisionHook(m_quitDecisionContext);
 }
