@@ -542,7 +542,9 @@ TEST_F(AutomationServer, AWorkbookCreatedRightAfterAFullOneIsReleasedServes) {
   VariantInit(&value);
   EXPECT_EQ(next->GetValue(cell, &value), S_OK);
   EXPECT_EQ(V_VT(&value), VT_BSTR);
-  if (V_VT(&value) == VT_BSTR) EXPECT_STREQ(V_BSTR(&value), L"after");
+  if (V_VT(&value) == VT_BSTR) {
+    EXPECT_STREQ(V_BSTR(&value), L"after");
+  }
   VariantClear(&value);
   SysFreeString(cell);
   next->Release();
