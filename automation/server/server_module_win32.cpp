@@ -54,16 +54,35 @@ bool CExeModule::StartMonitor() {
   return true;
 }
 
+namespace {
+
+// COM hands the calls of clients to a single-threaded apartment as messages
+// to a window of this class.
+bool IsIncomingCall(const MSG& msg) {
+  char type[32] = {};
+  return msg.hwnd != nullptr && GetClassNameA(msg.hwnd, type, sizeof type) > 0 &&
+         lstrcmpA(type, "OleMainThreadWndClass") == 0;
+}
+
+}  // namespace
+
 bool CExeModule::ServeCallsOnTheirWay() {
   const DWORD start = GetTickCount();
   for (;;) {
     MSG msg;
-    // A quit posted again by a monitor has nothing left to end.
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+    // Where the system cannot suspend class objects (Wine), a client may be
+    // handed this process just before their revocation and ask it for the
+    // class object only after it: that call stays queued and the process
+    // serves on, so that it finds the class objects registered again.
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+      if (IsIncomingCall(msg)) return true;
+      if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) break;
+      // A quit posted again by a monitor has nothing left to end.
       if (msg.message != WM_QUIT) {
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
       }
+    }
     if (m_lockCount > 0) return true;
     const DWORD spent = GetTickCount() - start;
     if (spent >= m_pause) return false;

@@ -61,6 +61,28 @@ TEST_F(ServerModuleStopping, AnObjectCreatedByALateCallKeepsTheProcessServing) {
   EXPECT_EQ(module.LockCount(), 0);
 }
 
+// A client's call to the apartment (here to a window of the class COM
+// posts them to) is left queued: the process serves on and, its class
+// objects registered again, answers it then.
+TEST_F(ServerModuleStopping, ACallToTheApartmentIsLeftForTheClassObjectsRegisteredAgain) {
+  WNDCLASSA type = {};
+  type.lpfnWndProc = LateActivation;
+  type.hInstance = GetModuleHandleA(nullptr);
+  type.lpszClassName = "OleMainThreadWndClass";
+  RegisterClassA(&type);
+  HWND apartment = CreateWindowA("OleMainThreadWndClass", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr,
+                                 nullptr);
+  ASSERT_NE(apartment, nullptr);
+  module.SetPause(1000);
+  PostMessageA(window, WM_USER, 0, 0);  // anything else is dispatched first
+  PostMessageA(apartment, WM_APP, 0, 0);
+  EXPECT_TRUE(module.ServeCallsOnTheirWay());
+  EXPECT_EQ(module.LockCount(), 0) << "the call was dispatched while the class objects were revoked";
+  MSG msg;
+  EXPECT_TRUE(PeekMessageA(&msg, apartment, WM_APP, WM_APP, PM_NOREMOVE)) << "the call was lost";
+  DestroyWindow(apartment);
+}
+
 TEST_F(ServerModuleStopping, AnObjectAliveWhenTheLoopEndedIsServedOn) {
   // The monitor decided on an empty count, an object came before the quit.
   module.Lock();
