@@ -14,49 +14,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "automation/talver.h"
+#include "bench/automation_client.h"
 
 namespace {
 
-BSTR Wide(const std::string& text) { return SysAllocString(std::wstring(text.begin(), text.end()).c_str()); }
-
-HRESULT PutText(IWorksheet* book, const std::string& cells, const std::string& text) {
-  BSTR range = Wide(cells);
-  VARIANT value;
-  V_VT(&value) = VT_BSTR;
-  V_BSTR(&value) = Wide(text);
-  const HRESULT put = book->PutValue(range, value);
-  VariantClear(&value);
-  SysFreeString(range);
-  return put;
-}
-
 std::string Column(uint32_t firstRow, uint32_t lastRow) {
   return "$A$" + std::to_string(firstRow) + ":$A$" + std::to_string(lastRow);
-}
-
-bool Register(const char* program) {
-  std::string command = std::string("\"") + program + "\" /RegServer";
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process = {};
-  if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-    return false;
-  DWORD exitCode = 1;
-  if (WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0) GetExitCodeProcess(process.hProcess, &exitCode);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  return exitCode == 0;
-}
-
-IWorksheet* NewWorkbook() {
-  IWorksheet* book = nullptr;
-  if (FAILED(CoCreateInstance(CLSID_Workbook, nullptr, CLSCTX_LOCAL_SERVER, IID_IWorksheet,
-                              reinterpret_cast<void**>(&book))))
-    return nullptr;
-  if (book->NewDocument() == S_OK) return book;
-  book->Release();
-  return nullptr;
 }
 
 // Rows of long texts written: 65,536 at a time, then halves of that once
@@ -72,7 +35,7 @@ uint32_t FillWithTexts(IWorksheet* book) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || !Register(argv[1])) {
+  if (argc < 2 || !RegisterServer(argv[1])) {
     std::fprintf(stderr, "usage: workbook_release_client_win32_bench.exe PROGRAM [ROUNDS] (PROGRAM must register)\n");
     return 2;
   }
