@@ -47,8 +47,10 @@ class CExeModule : private ShutdownSide {
   // way in with a class object it was given before (the classic race of a
   // local server that exits while a client connects), or an object may have
   // been created after the monitor decided: for the pause the calls that
-  // arrive are served. True when an object is alive after all: the process
-  // must register its class objects again and go on serving.
+  // arrive are served. True when an object is alive after all, or when a
+  // client's call to the apartment waits (left queued, as it may ask for a
+  // class object): the process must register its class objects again and
+  // go on serving.
   bool ServeCallsOnTheirWay();
 
   // Called on the monitor thread once it has suspended the class objects
