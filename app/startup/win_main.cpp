@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <cstdlib>
 #include <cstring>
 #include <objbase.h>
 
@@ -23,6 +24,7 @@
 #include "automation/server/class_objects_win32.h"
 #include "automation/server/server_module_win32.h"
 #include "automation/server/server_registration_win32.h"
+#include "core/base/bulk_memory.h"
 #include "core/numfmt/regional_settings.h"
 #include "numerics/numeric_function_table.h"
 #include "platform/os_files.h"
@@ -70,8 +72,20 @@ int RunAutomation() {
   return loop.Run();
 }
 
+// A test run's clients start the server with a lower bulk budget in its
+// environment, so that their stories reach the budget without filling
+// 1.5 GiB; a budget can only be lowered this way.
+void LowerBulkBudgetForTestRun() {
+  char text[16];
+  const DWORD length = GetEnvironmentVariableA("TALVERO_BULK_BUDGET_PAGES", text, sizeof text);
+  if (length == 0 || length >= sizeof text) return;
+  const unsigned long pages = std::strtoul(text, nullptr, 10);
+  if (pages > 0 && pages < kBulkBudgetPages) SetBulkBudgetForTesting(static_cast<uint32_t>(pages));
+}
+
 // Interactive and automation modes, between reading and writing the profile.
 int Serve(const CommandLineAction& action, int showCommand) {
+  LowerBulkBudgetForTestRun();
   ChooseSettingsPathOfSystem();
   // A missing profile is no error: the defaults stay.
   if (OsFileExists(SettingsPath)) ReadProfile(SettingsPath, true);

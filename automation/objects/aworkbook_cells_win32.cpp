@@ -187,8 +187,9 @@ STDMETHODIMP CAWorkbook::PutFormula(BSTR cell, BSTR formula) {
   return FillRangeWithFormula(&activeWorksheet->cells, range, text) ? S_OK : E_OUTOFMEMORY;
 }
 
-// A result larger than one request may take is refused before its array is
-// made, and its strings as they pass the bound.
+// A result larger than one request may take, strings and the marshaller's
+// copy counted, is refused before anything of it is made: built and sent, it
+// would carry the 32-bit program past its address space.
 STDMETHODIMP CAWorkbook::GetRange(BSTR cells, SAFEARRAY** values) {
   if (values == nullptr) return E_POINTER;
   *values = nullptr;
@@ -196,7 +197,7 @@ STDMETHODIMP CAWorkbook::GetRange(BSTR cells, SAFEARRAY** values) {
   if (!ParseCellArg(cells, &range)) return E_INVALIDARG;
   if (activeWorksheet == nullptr) return NoWorksheet();
   RequestMemory request;
-  if (!request.TakeValueArray(range)) return E_OUTOFMEMORY;
+  if (!request.TakeRangeAnswer(&activeWorksheet->cells, range)) return E_OUTOFMEMORY;
   SAFEARRAYBOUND bounds[2] = {{range.lastRow - range.firstRow + 1, 0},
                               {static_cast<ULONG>(range.lastColumn - range.firstColumn + 1), 0}};
   SAFEARRAY* array = SafeArrayCreate(VT_VARIANT, 2, bounds);
@@ -207,10 +208,7 @@ STDMETHODIMP CAWorkbook::GetRange(BSTR cells, SAFEARRAY** values) {
       const WorksheetValue value =
           ReadWorksheetValue(activeWorksheet->cells.FindCell(row, static_cast<uint16_t>(column), &cursor));
       VARIANT element;
-      VariantInit(&element);
-      const HRESULT made = value.kind != kWorksheetText || request.TakeString(value.length)
-                               ? WorksheetValueToVariant(value, &element)
-                               : E_OUTOFMEMORY;
+      const HRESULT made = WorksheetValueToVariant(value, &element);
       LONG indexes[2] = {static_cast<LONG>(row - range.firstRow), static_cast<LONG>(column - range.firstColumn)};
       const HRESULT put = SUCCEEDED(made) ? SafeArrayPutElement(array, indexes, &element) : made;
       VariantClear(&element);

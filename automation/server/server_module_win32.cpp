@@ -1,5 +1,7 @@
 #include "automation/server/server_module_win32.h"
 
+#include <objbase.h>
+
 CExeModule& ServerModule() {
   static CExeModule module;
   return module;
@@ -52,16 +54,35 @@ bool CExeModule::StartMonitor() {
   return true;
 }
 
+namespace {
+
+// COM hands the calls of clients to a single-threaded apartment as messages
+// to a window of this class.
+bool IsIncomingCall(const MSG& msg) {
+  char type[32] = {};
+  return msg.hwnd != nullptr && GetClassNameA(msg.hwnd, type, sizeof type) > 0 &&
+         lstrcmpA(type, "OleMainThreadWndClass") == 0;
+}
+
+}  // namespace
+
 bool CExeModule::ServeCallsOnTheirWay() {
   const DWORD start = GetTickCount();
   for (;;) {
     MSG msg;
-    // A quit posted again by a monitor has nothing left to end.
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+    // Where the system cannot suspend class objects (Wine), a client may be
+    // handed this process just before their revocation and ask it for the
+    // class object only after it: that call stays queued and the process
+    // serves on, so that it finds the class objects registered again.
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+      if (IsIncomingCall(msg)) return true;
+      if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) break;
+      // A quit posted again by a monitor has nothing left to end.
       if (msg.message != WM_QUIT) {
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
       }
+    }
     if (m_lockCount > 0) return true;
     const DWORD spent = GetTickCount() - start;
     if (spent >= m_pause) return false;
@@ -74,17 +95,26 @@ DWORD WINAPI CExeModule::MonitorThread(void* module) {
   return 0;
 }
 
+// The monitor joins the process's free-threaded apartment to suspend and
+// resume the class objects, which the user-interface thread registered.
 void CExeModule::MonitorShutdown() {
-  for (;;) {
-    WaitForSingleObject(m_shutdownEvent, INFINITE);
-    // Every release within the time-out starts the wait again.
-    DWORD waited;
-    do {
-      InterlockedExchange(&m_activity, 0);
-      waited = WaitForSingleObject(m_shutdownEvent, m_timeOut);
-    } while (waited == WAIT_OBJECT_0);
-    if (m_activity == 0 && m_lockCount == 0) break;
-  }
+  const bool comReady = SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED));
+  MonitorUntilQuit(*this);
+  if (comReady) CoUninitialize();
   Term();
   PostThreadMessageA(m_mainThreadId, WM_QUIT, 0, 0);
+}
+
+void CExeModule::WaitForRelease() { WaitForSingleObject(m_shutdownEvent, INFINITE); }
+
+bool CExeModule::ReleasedWithinTimeOut() { return WaitForSingleObject(m_shutdownEvent, m_timeOut) == WAIT_OBJECT_0; }
+
+void CExeModule::ClearActivity() { InterlockedExchange(&m_activity, 0); }
+
+void CExeModule::SuspendClassObjects() { CoSuspendClassObjects(); }
+
+void CExeModule::ResumeClassObjects() { CoResumeClassObjects(); }
+
+void CExeModule::DecidedToQuit() {
+  if (m_quitDecisionHook != nullptr) m_quitDecisionHook(m_quitDecisionContext);
 }

@@ -20,6 +20,12 @@ constexpr uint32_t kBulkBudgetPages = 196608;
 // may take at once: the largest run of addresses a 32-bit process can be
 // sure to find beside the bulk budget.
 constexpr uint64_t kRequestBytesBound = uint64_t(512) << 20;
+// What a 32-bit process can hold of data at once, the bulk pages and a
+// request's result together: its 2 GiB of addresses less the 256 MiB its
+// code, its stacks, the system's libraries and the heap's own records take.
+// A result is refused when it would carry the process past this, so that
+// with the budget full a result has 256 MiB, not the whole request bound.
+constexpr uint64_t kProcessDataBytesBound = uint64_t(1792) << 20;
 
 // Takes pages from the budget; false, with nothing taken, when fewer are
 // left.

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -478,6 +479,75 @@ TEST_F(AutomationServer, AHeldWorkbookKeepsTheProgramAfterItsFrameCloses) {
   // The program keeps its settings beside itself, outside the programs' folder.
   const std::string path = ProgramPath();
   DeleteFileA((path.substr(0, path.rfind('\\') + 1) + "settings.xml").c_str());
+}
+
+BSTR Wide(const char* text) {
+  const std::string narrow(text);
+  return SysAllocString(std::wstring(narrow.begin(), narrow.end()).c_str());
+}
+
+HRESULT PutText(IWorksheet* book, const char* cells, const std::string& text) {
+  BSTR range = Wide(cells);
+  VARIANT value;
+  V_VT(&value) = VT_BSTR;
+  V_BSTR(&value) = Wide(text.c_str());
+  const HRESULT put = book->PutValue(range, value);
+  VariantClear(&value);
+  SysFreeString(range);
+  return put;
+}
+
+HRESULT GetRangeOf(IWorksheet* book, const char* cells) {
+  BSTR range = Wide(cells);
+  SAFEARRAY* values = nullptr;
+  const HRESULT got = book->GetRange(range, &values);
+  SysFreeString(range);
+  if (values != nullptr) SafeArrayDestroy(values);
+  return got;
+}
+
+// A client fills a workbook to a lowered budget with long texts, asks for
+// more than an answer may take, releases the workbook and at once creates
+// another one, which serves. The refusals and the release are timed for the
+// log, not asserted.
+TEST_F(AutomationServer, AWorkbookCreatedRightAfterAFullOneIsReleasedServes) {
+  ASSERT_TRUE(WaitUntilNoProgramRuns());
+  // 192 MiB: the server COM starts for this client inherits its environment.
+  SetEnvironmentVariableA("TALVERO_BULK_BUDGET_PAGES", "24576");
+  IWorksheet* book = Create<IWorksheet>(CLSID_Workbook);
+  SetEnvironmentVariableA("TALVERO_BULK_BUDGET_PAGES", nullptr);
+  ASSERT_NE(book, nullptr);
+  ASSERT_EQ(book->NewDocument(), S_OK);
+  const std::string text(1000, 'q');
+  // Eight such cells a block: 22,500 of the budget's 24,576 pages.
+  ASSERT_EQ(PutText(book, "$A$1:$A$180000", text), S_OK);
+  DWORD start = GetTickCount();
+  EXPECT_EQ(PutText(book, "$B$1:$B$180000", text), E_OUTOFMEMORY) << "the budget was not lowered";
+  // The column's strings, as allocated and as sent, pass 512 MiB; sixteen
+  // whole columns pass it by their elements alone.
+  EXPECT_EQ(GetRangeOf(book, "$A$1:$A$180000"), E_OUTOFMEMORY);
+  EXPECT_EQ(GetRangeOf(book, "$A:$P"), E_OUTOFMEMORY);
+  std::printf("three refusals: %lu ms\n", GetTickCount() - start);
+  EXPECT_EQ(GetRangeOf(book, "$A$1:$A$1000"), S_OK);
+  start = GetTickCount();
+  book->Release();
+  std::printf("release of the full workbook: %lu ms\n", GetTickCount() - start);
+
+  IWorksheet* next = Create<IWorksheet>(CLSID_Workbook);
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(next->NewDocument(), S_OK);
+  EXPECT_EQ(PutText(next, "$A$1:$B$2", "after"), S_OK);
+  BSTR cell = Wide("$B$2");
+  VARIANT value;
+  VariantInit(&value);
+  EXPECT_EQ(next->GetValue(cell, &value), S_OK);
+  EXPECT_EQ(V_VT(&value), VT_BSTR);
+  if (V_VT(&value) == VT_BSTR) {
+    EXPECT_STREQ(V_BSTR(&value), L"after");
+  }
+  VariantClear(&value);
+  SysFreeString(cell);
+  next->Release();
 }
 
 }  // namespace
