@@ -39,6 +39,34 @@ struct RecordTally {
   uint64_t Blocks() const { return PackedBlocksAtMost(count, bytes, smallest, largest); }
 };
 
+// The copies a tiling of the source chain's rectangle over the target
+// rectangle makes: a source cell is copied once into each tile that reaches
+// its place. A malformed record ends the tally; the copy is left to refuse
+// it.
+RecordTally TallyTiledCopies(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow,
+                             uint16_t sourceFirstColumn, uint16_t sourceLastColumn, uint32_t sourceFirstRow,
+                             uint32_t sourceLastRow, const CellBlock* sourceChain) {
+  const uint32_t width = uint32_t(sourceLastColumn) - sourceFirstColumn + 1;
+  const uint32_t height = sourceLastRow - sourceFirstRow + 1;
+  RecordTally tally;
+  for (const CellBlock* block = sourceChain; block; block = block->next) {
+    for (uint32_t offset = 0; offset < block->used;) {
+      const CellRecord* record = RecordAt(block, offset);
+      const uint32_t size = record->Size();
+      if (size == 0 || record->Row() > sourceLastRow)
+        return tally;
+      offset += size;
+      if (record->Row() < sourceFirstRow || record->Column() < sourceFirstColumn || record->Column() > sourceLastColumn)
+        continue;
+      const uint64_t row = uint64_t(firstRow) + (record->Row() - sourceFirstRow);
+      const uint32_t column = uint32_t(firstColumn) + (record->Column() - sourceFirstColumn);
+      if (row <= lastRow && column <= lastColumn)
+        tally.Add(size, ((lastRow - row) / height + 1) * ((lastColumn - column) / width + 1));
+    }
+  }
+  return tally;
+}
+
 }  // namespace
 
 uint64_t CellStore::RangeCopyBlocks(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow,
@@ -58,19 +86,9 @@ uint64_t CellStore::TileCopyBlocks(uint16_t firstColumn, uint16_t lastColumn, ui
   if (firstColumn > lastColumn || firstRow > lastRow || sourceFirstColumn > sourceLastColumn ||
       sourceFirstRow > sourceLastRow)
     return 0;
-  const uint32_t width = uint32_t(sourceLastColumn) - sourceFirstColumn + 1;
-  const uint32_t height = sourceLastRow - sourceFirstRow + 1;
-  RecordTally tally;
-  CellCursor walk = source.StartRangeWalk(sourceFirstRow);
-  while (const CellRecord* record =
-             NextCellInRange(walk, sourceFirstColumn, sourceLastColumn, sourceFirstRow, sourceLastRow)) {
-    // A source cell is copied once into each tile that reaches its place.
-    const uint64_t row = uint64_t(firstRow) + (record->Row() - sourceFirstRow);
-    const uint32_t column = uint32_t(firstColumn) + (record->Column() - sourceFirstColumn);
-    if (row <= lastRow && column <= lastColumn)
-      tally.Add(record->Size(), ((lastRow - row) / height + 1) * ((lastColumn - column) / width + 1));
-  }
-  return tally.Blocks();
+  return TallyTiledCopies(firstColumn, lastColumn, firstRow, lastRow, sourceFirstColumn, sourceLastColumn,
+                          sourceFirstRow, sourceLastRow, source.FirstBlock())
+      .Blocks();
 }
 
 bool CellStore::GatherRows(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow,
@@ -143,28 +161,10 @@ bool CellStore::TilesMayFit(uint16_t firstColumn, uint16_t lastColumn, uint32_t 
       (uint64_t(lastRow - firstRow) / height + 1) * ((uint32_t(lastColumn) - firstColumn) / width + 1);
   if (CouldHoldBlocks(sourceBlocks * tiles))
     return true;
-  // The bytes of every copy the tiles make: a source cell is copied once
-  // into each tile that reaches its place. A malformed record ends the sum;
-  // the copy is left to refuse it.
-  uint64_t bytes = 0;
-  bool ended = false;
-  for (const CellBlock* block = sourceChain; block && !ended; block = block->next) {
-    for (uint32_t offset = 0; offset < block->used;) {
-      const CellRecord* record = RecordAt(block, offset);
-      const uint32_t size = record->Size();
-      if (size == 0 || record->Row() > sourceLastRow) {
-        ended = true;
-        break;
-      }
-      offset += size;
-      if (record->Row() < sourceFirstRow || record->Column() < sourceFirstColumn || record->Column() > sourceLastColumn)
-        continue;
-      const uint64_t row = uint64_t(firstRow) + (record->Row() - sourceFirstRow);
-      const uint32_t column = uint32_t(firstColumn) + (record->Column() - sourceFirstColumn);
-      if (row <= lastRow && column <= lastColumn)
-        bytes += uint64_t(size) * ((lastRow - row) / height + 1) * ((lastColumn - column) / width + 1);
-    }
-  }
+  // The fewest blocks every copy the tiles make could take.
+  const uint64_t bytes = TallyTiledCopies(firstColumn, lastColumn, firstRow, lastRow, sourceFirstColumn,
+                                          sourceLastColumn, sourceFirstRow, sourceLastRow, sourceChain)
+                             .bytes;
   if (CouldHoldBlocks(BlocksForBytes(bytes)))
     return true;
   lastError_ = kCellStoreOutOfMemory;
