@@ -329,6 +329,8 @@ class BlockStore {
   void DropPageIndex();
   // The index pages back to the heap; the flags stay as they are.
   void FreeIndexPages();
+  // Frees every block of the chain and the pool, lowest address first.
+  void FreeBlocksInAddressOrder();
 
   static inline uint64_t blockSteps_ = 0;
 };
