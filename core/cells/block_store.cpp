@@ -100,10 +100,12 @@ BlockStore::~BlockStore() {
 // A chain refilled from the pool holds its blocks in the order the pool
 // handed them out, the last one emptied first, so from the top of memory
 // down; the heap under Wine takes twice as long to free them so as upwards.
-// Without room for the list the blocks are freed as they are linked.
+// Without room for the list the blocks are freed as they are linked, and so
+// are the few of the short-lived stores a formula makes.
 void BlockStore::FreeBlocksInAddressOrder() {
+  constexpr uint64_t kFewBlocks = 64;
   const uint64_t total = uint64_t(blockCount_) + poolCount_;
-  if (total < 2 || total > SIZE_MAX / sizeof(CellBlock*))
+  if (total <= kFewBlocks || total > SIZE_MAX / sizeof(CellBlock*))
     return;
   CellBlock** blocks = static_cast<CellBlock**>(std::malloc(size_t(total) * sizeof *blocks));
   if (!blocks)
