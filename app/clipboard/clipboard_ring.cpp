@@ -9,6 +9,13 @@ UndoHistory& ClipboardRing() {
   return ring;
 }
 
+uint64_t RingCopy::RangePages(CWorkBook* book, const UndoRange& range) {
+  CWorkSheet* sheet = book->activeWorksheet;
+  return sheet != nullptr ? sheet->cells.RangeCopyBlocks(range.firstColumn, range.lastColumn, range.firstRow,
+                                                         range.lastRow)
+                          : 0;
+}
+
 bool RingCopy::OfRange(const UndoRange& range) {
   Discard();
   CWorkSheet* sheet = book_->activeWorksheet;

@@ -37,6 +37,10 @@ class RingCopy {
   RingCopy(const RingCopy&) = delete;
   RingCopy& operator=(const RingCopy&) = delete;
 
+  // The most pages the entry of a range of the active worksheet takes: its
+  // cells packed in order (its few style runs aside).
+  static uint64_t RangePages(CWorkBook* book, const UndoRange& range);
+
   // Each makes the entry; false with the workbook's error and nothing made.
   bool OfRange(const UndoRange& range);
   bool OfItems(CWorkSheetTree::CTreeItem* item);

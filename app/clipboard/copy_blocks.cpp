@@ -8,8 +8,9 @@ uint64_t CopyBlocksBytes(bool withText, uint64_t textLength) {
   return withText ? index + HeapBlockBytes32(textLength + 1) : index;
 }
 
-bool MeasureCopyText(CWorkBook* book, CWorkSheet* sheet, const UndoRange& range, uint64_t* length) {
-  const uint64_t bound = RequestBytesBoundNow();
+bool MeasureCopyText(CWorkBook* book, CWorkSheet* sheet, const UndoRange& range, uint64_t pagesToCome,
+                     uint64_t* length) {
+  const uint64_t bound = RequestBytesBoundNow(pagesToCome);
   if (bound < CopyBlocksBytes(true, 0)) return false;
   // The longest text whose block, granules and header counted, fits beside
   // the private block.
@@ -17,4 +18,6 @@ bool MeasureCopyText(CWorkBook* book, CWorkSheet* sheet, const UndoRange& range,
   return MeasureRangeText(book, sheet, range, room / 8 * 8 - 1, length);
 }
 
-bool CopyIndexFits() { return CopyBlocksBytes(false, 0) <= RequestBytesBoundNow(); }
+bool CopyBlocksFitNow(bool withText, uint64_t textLength) {
+  return CopyBlocksBytes(withText, textLength) <= RequestBytesBoundNow();
+}

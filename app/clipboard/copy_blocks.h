@@ -21,12 +21,16 @@ constexpr uint64_t kPrivateClipboardBlockSize = 10;
 // characters with its NUL when it has one.
 uint64_t CopyBlocksBytes(bool withText, uint64_t textLength);
 
-// A copy of cells: the length of the range's text into *length when its
-// blocks fit what a request may take now; false when they do not (the
-// measure stops once the text passes the room left).
-bool MeasureCopyText(CWorkBook* book, CWorkSheet* sheet, const UndoRange& range, uint64_t* length);
+// A copy with text: the length of the range's text into *length when its
+// blocks fit what a request may take once pagesToCome more bulk pages (its
+// ring entry's) are charged; false when they do not (the measure stops once
+// the text passes the room left). Measured before the entry is made, so that
+// a copy bound to be refused copies nothing.
+bool MeasureCopyText(CWorkBook* book, CWorkSheet* sheet, const UndoRange& range, uint64_t pagesToCome,
+                     uint64_t* length);
 
-// A copy without text (a container's): whether its private block fits.
-bool CopyIndexFits();
+// Whether the blocks fit what a request may take now: checked again once the
+// ring entry is made and its pages charged, just before the blocks are.
+bool CopyBlocksFitNow(bool withText, uint64_t textLength);
 
 #endif

@@ -41,9 +41,17 @@ class TextSink {
 
 // A cell's shown text, quoted when it holds a TAB or a quote, or a line end,
 // which would otherwise end the row early for the program reading it.
+// One pass of our own finds both the length and the need for quotes: the C
+// runtime's string searches cost several times as much under Wine, and a
+// copy's text is measured and then written, cell by cell.
 bool WriteCellText(TextSink& sink, const char* text) {
-  const size_t length = std::strlen(text);
-  if (std::strpbrk(text, "\t\"\r\n") == nullptr) return sink.Write(text, length);
+  size_t length = 0;
+  bool quoted = false;
+  for (; text[length] != '\0'; ++length) {
+    const char c = text[length];
+    quoted |= (c == '\t') | (c == '"') | (c == '\r') | (c == '\n');
+  }
+  if (!quoted) return sink.Write(text, length);
   if (!sink.Write("\"", 1)) return false;
   for (const char* c = text; *c != '\0'; ++c) {
     if (*c == '"' && !sink.Write("\"", 1)) return false;
@@ -109,7 +117,7 @@ bool FormatRangeText(CWorkBook* book, CWorkSheet* sheet, const UndoRange& range,
   out->text = nullptr;
   out->length = 0;
   uint64_t length = 0;
-  if (!MeasureCopyText(book, sheet, range, &length) || length + 1 > SIZE_MAX) return false;
+  if (!MeasureCopyText(book, sheet, range, 0, &length) || length + 1 > SIZE_MAX) return false;
   char* text = static_cast<char*>(std::malloc(size_t(length + 1)));
   if (text == nullptr || !WriteRangeText(book, sheet, range, text, length + 1)) {
     std::free(text);

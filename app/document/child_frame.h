@@ -251,12 +251,12 @@ class CChildFrame : public CMDIChildWindowImpl, public GridViewHost, public Char
   // Delete's work: the selected tree item, container, or cells (their
   // formats alone with formats).
   void DeleteSelection(bool formats);
-  // Counts and makes the clipboard's blocks for the copy (the selection's
-  // text unless a container is selected, and the private format's block),
-  // lets the copy take its ring slot, names it in the private block and
-  // writes the clipboard. False, after showing why, with the ring and the
-  // clipboard as they were.
-  bool PutRingEntryOnClipboard(RingCopy& copy);
+  // Makes the clipboard's blocks for the copy once they fit (the
+  // selection's text of the measured length withText, and the private
+  // format's block), lets the copy take its ring slot, names it in the
+  // private block and writes the clipboard. False, after showing why, with
+  // the ring and the clipboard as they were.
+  bool PutRingEntryOnClipboard(RingCopy& copy, bool withText, uint64_t textLength);
   void PasteRingEntry(int32_t slot);
   void PasteText(const char* text, size_t length);
 

@@ -81,50 +81,61 @@ bool CChildFrame::RouteEditToControl(UINT message) {
 bool CChildFrame::OnEditCopy() {
   if (RouteEditToControl(WM_COPY)) return true;
   CDocumentView* view = GetActiveView();
-  if (view == nullptr || m_workbook.activeWorksheet == nullptr) return false;
+  CWorkSheet* sheet = m_workbook.activeWorksheet;
+  if (view == nullptr || sheet == nullptr) return false;
   WaitCursor wait;
   CWorkSheetTree::CTreeItem* treeItem = FocusInTree() ? SelectedTreeWorkbookItem() : nullptr;
   ContainerRecord* container = treeItem == nullptr && view->m_selectedContainer != 0
                                    ? view->FindContainer(view->m_selectedContainer)
                                    : nullptr;
+  // A selected container would go as its picture, which only the container
+  // painter can make; until it can, the clipboard names the ring slot alone,
+  // so that Paste still brings the container back.
+  const bool withText =
+      view->m_selectedContainer == 0 || view->FindContainer(view->m_selectedContainer) == nullptr;
+  const UndoRange selection = SelectionOf(*view);
+  // The text is measured before the ring entry is made, beside the pages a
+  // range's entry will take: a copy bound to be refused copies nothing.
+  uint64_t length = 0;
+  const uint64_t entryPages =
+      treeItem == nullptr && container == nullptr ? RingCopy::RangePages(&m_workbook, selection) : 0;
+  if (withText && !MeasureCopyText(&m_workbook, sheet, selection, entryPages, &length)) {
+    ShowError(kWorkbookOutOfMemory);
+    return false;
+  }
   // A refused copy changes neither the ring nor the clipboard, so that the
   // next Paste still brings what the clipboard held before.
   RingCopy copy(ClipboardRing(), &m_workbook);
   const bool made = treeItem != nullptr    ? copy.OfItems(treeItem)
                     : container != nullptr ? copy.OfContainer(container)
-                                           : copy.OfRange(SelectionOf(*view));
+                                           : copy.OfRange(selection);
   if (!made) {
     ShowError(m_workbook.error);
     return false;
   }
-  if (!PutRingEntryOnClipboard(copy)) return false;
+  if (!PutRingEntryOnClipboard(copy, withText, length)) return false;
   RefreshFrameUI();
   return true;
 }
 
-bool CChildFrame::PutRingEntryOnClipboard(RingCopy& copy) {
+bool CChildFrame::PutRingEntryOnClipboard(RingCopy& copy, bool withText, uint64_t textLength) {
   CDocumentView* view = GetActiveView();
   CWorkSheet* sheet = m_workbook.activeWorksheet;
   if (view == nullptr || sheet == nullptr) return false;
-  // A selected container would go as its picture, which only the container
-  // painter can make; until it can, the clipboard names the ring slot alone,
-  // so that Paste still brings the container back.
-  const bool container = view->m_selectedContainer != 0 && view->FindContainer(view->m_selectedContainer) != nullptr;
-  const UndoRange selection = SelectionOf(*view);
-  // The blocks are counted before any is made: built and handed over, a
-  // text past the bound would carry the 32-bit program past its addresses.
-  uint64_t length = 0;
-  if (!(container ? CopyIndexFits() : MeasureCopyText(&m_workbook, sheet, selection, &length))) {
+  // Built and handed over, blocks past the bound would carry the 32-bit
+  // program past its addresses: counted again now that the entry's pages
+  // are charged, before any block is made.
+  if (!CopyBlocksFitNow(withText, textLength)) {
     ShowError(kWorkbookOutOfMemory);
     return false;
   }
   ClipboardBlocks blocks;
   blocks.index = NewGlobal(kPrivateClipboardBlockSize);
-  if (!container) blocks.text = NewGlobal(length + 1);
-  bool made = blocks.index != nullptr && (container || blocks.text != nullptr);
-  if (made && !container) {
+  if (withText) blocks.text = NewGlobal(textLength + 1);
+  bool made = blocks.index != nullptr && (!withText || blocks.text != nullptr);
+  if (made && withText) {
     char* text = static_cast<char*>(::GlobalLock(blocks.text));
-    made = text != nullptr && WriteRangeText(&m_workbook, sheet, selection, text, length + 1);
+    made = text != nullptr && WriteRangeText(&m_workbook, sheet, SelectionOf(*view), text, textLength + 1);
     if (text != nullptr) ::GlobalUnlock(blocks.text);
   }
   if (!made) {

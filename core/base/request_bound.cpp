@@ -8,8 +8,8 @@ uint64_t g_processDataBound = kProcessDataBytesBound;
 
 }  // namespace
 
-uint64_t RequestBytesBoundNow() {
-  const uint64_t charged = uint64_t(BulkPagesCharged()) * kBulkPageBytes;
+uint64_t RequestBytesBoundNow(uint64_t pagesToCome) {
+  const uint64_t charged = (uint64_t(BulkPagesCharged()) + pagesToCome) * kBulkPageBytes;
   const uint64_t left = charged < g_processDataBound ? g_processDataBound - charged : 0;
   return left < g_requestBound ? left : g_requestBound;
 }

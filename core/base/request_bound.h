@@ -17,8 +17,8 @@ constexpr uint32_t kHeapBlockHeaderBytes32 = 8;
 
 // What a request may take now: the request bound, or what a 32-bit process
 // has left of its data bound beside the bulk pages charged, whichever is
-// less.
-uint64_t RequestBytesBoundNow();
+// less; with pagesToCome, once that many more pages are charged.
+uint64_t RequestBytesBoundNow(uint64_t pagesToCome = 0);
 
 // A block of so many bytes as the 32-bit heap hands it out: in 8-byte
 // granules, with its header.

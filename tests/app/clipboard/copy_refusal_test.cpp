@@ -81,7 +81,7 @@ TEST_F(CopyRefusal, TextIsMeasuredAgainstTheRequestBoundAtItsEdge) {
     uint64_t length = 0;
     {
       RequestBoundLimit limit(need);
-      ASSERT_TRUE(MeasureCopyText(book.get(), sheet, c.range, &length));
+      ASSERT_TRUE(MeasureCopyText(book.get(), sheet, c.range, 0, &length));
       EXPECT_EQ(length, c.text.size());
       RangeText text;
       ASSERT_TRUE(FormatRangeText(book.get(), sheet, c.range, &text));
@@ -89,28 +89,42 @@ TEST_F(CopyRefusal, TextIsMeasuredAgainstTheRequestBoundAtItsEdge) {
     }
     {
       RequestBoundLimit limit(need - 1);
-      EXPECT_FALSE(MeasureCopyText(book.get(), sheet, c.range, &length));
+      EXPECT_FALSE(MeasureCopyText(book.get(), sheet, c.range, 0, &length));
       RangeText text;
       EXPECT_FALSE(FormatRangeText(book.get(), sheet, c.range, &text));
       EXPECT_EQ(text.text, nullptr);
     }
     {
       RequestBoundLimit limit(kRequestBytesBound, charged + need);
-      EXPECT_TRUE(MeasureCopyText(book.get(), sheet, c.range, &length));
+      EXPECT_TRUE(MeasureCopyText(book.get(), sheet, c.range, 0, &length));
     }
     {
       RequestBoundLimit limit(kRequestBytesBound, charged + need - 1);
-      EXPECT_FALSE(MeasureCopyText(book.get(), sheet, c.range, &length));
+      EXPECT_FALSE(MeasureCopyText(book.get(), sheet, c.range, 0, &length));
+    }
+    // Measured before the ring entry is made, beside the pages it will take.
+    {
+      RequestBoundLimit limit(kRequestBytesBound, charged + 3 * kBulkPageBytes + need);
+      EXPECT_TRUE(MeasureCopyText(book.get(), sheet, c.range, 3, &length));
+      EXPECT_TRUE(CopyBlocksFitNow(true, length));
+    }
+    {
+      RequestBoundLimit limit(kRequestBytesBound, charged + 3 * kBulkPageBytes + need - 1);
+      EXPECT_FALSE(MeasureCopyText(book.get(), sheet, c.range, 3, &length));
+    }
+    {
+      RequestBoundLimit limit(need - 1);
+      EXPECT_FALSE(CopyBlocksFitNow(true, c.text.size()));
     }
   }
   // A copy without text needs room for the private block alone.
   {
     RequestBoundLimit limit(CopyBlocksBytes(false, 0));
-    EXPECT_TRUE(CopyIndexFits());
+    EXPECT_TRUE(CopyBlocksFitNow(false, 0));
   }
   {
     RequestBoundLimit limit(CopyBlocksBytes(false, 0) - 1);
-    EXPECT_FALSE(CopyIndexFits());
+    EXPECT_FALSE(CopyBlocksFitNow(false, 0));
   }
 }
 
@@ -122,15 +136,15 @@ TEST_F(CopyRefusal, ATextPastTheRequestBoundIsRefusedWhateverItsShape) {
   for (uint32_t row = 0; row < 100; ++row) PutText(sheet, row, 1, std::string(500, 't'));
   uint64_t length = 0;
   // Two whole columns: two million TABs and four million line-end bytes.
-  ASSERT_TRUE(MeasureCopyText(book.get(), sheet, {0, 0, 1, kMaxRow}, &length));
+  ASSERT_TRUE(MeasureCopyText(book.get(), sheet, {0, 0, 1, kMaxRow}, 0, &length));
   EXPECT_EQ(length, 100u * 500 + uint64_t(kMaxRow) * 3 + 1);
   {
     RequestBoundLimit limit(CopyBlocksBytes(true, length));
-    EXPECT_TRUE(MeasureCopyText(book.get(), sheet, {0, 0, 1, kMaxRow}, &length));
+    EXPECT_TRUE(MeasureCopyText(book.get(), sheet, {0, 0, 1, kMaxRow}, 0, &length));
   }
   RequestBoundLimit limit(CopyBlocksBytes(true, length) - 1);
-  EXPECT_FALSE(MeasureCopyText(book.get(), sheet, {0, 0, 1, kMaxRow}, &length));
-  EXPECT_FALSE(MeasureCopyText(book.get(), sheet, {0, 0, kMaxColumn, kMaxRow}, &length));
+  EXPECT_FALSE(MeasureCopyText(book.get(), sheet, {0, 0, 1, kMaxRow}, 0, &length));
+  EXPECT_FALSE(MeasureCopyText(book.get(), sheet, {0, 0, kMaxColumn, kMaxRow}, 0, &length));
 }
 
 // The numbers of a ring's entries, oldest first, for what the user pastes

@@ -333,7 +333,7 @@ TEST_F(ClipboardTest, ACopyRefusedAtTheBoundLeavesTheClipboardAsItWas) {
     {
       // The column's entry takes some 190 pages; its text is 5.7 MB.
       BulkBudgetLimit budget(c.budgetFull ? 100 : 4096);
-      RequestBoundLimit request(uint64_t(1) << 20);
+      RequestBoundLimit request(c.budgetFull ? kRequestBytesBound : uint64_t(1) << 20);
       const double before = ThreadSeconds();
       Key(c.key, VK_CONTROL);
       refusing = ThreadSeconds() - before;
