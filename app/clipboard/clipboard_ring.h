@@ -50,9 +50,10 @@ class RingCopy {
   // past the ring's table): the newest entry is then the one that was newest
   // before, though the oldest may have gone.
   bool Take();
+  // Gives back what the entry not taken holds.
+  void Discard();
 
  private:
-  void Discard();
 
   UndoHistory& ring_;
   CWorkBook* book_;

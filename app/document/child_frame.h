@@ -254,9 +254,9 @@ class CChildFrame : public CMDIChildWindowImpl, public GridViewHost, public Char
   // Makes the clipboard's blocks for the copy once they fit (the
   // selection's text of the measured length withText, and the private
   // format's block), lets the copy take its ring slot, names it in the
-  // private block and writes the clipboard. False, after showing why, with
-  // the ring and the clipboard as they were.
-  bool PutRingEntryOnClipboard(RingCopy& copy, bool withText, uint64_t textLength);
+  // private block and writes the clipboard. 0 when written, else the error
+  // to show, with the ring and the clipboard as they were.
+  uint8_t PutRingEntryOnClipboard(RingCopy& copy, bool withText, uint64_t textLength);
   void PasteRingEntry(int32_t slot);
   void PasteText(const char* text, size_t length);
 

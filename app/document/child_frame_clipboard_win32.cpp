@@ -45,8 +45,8 @@ struct ClipboardBlocks {
   ClipboardBlocks& operator=(const ClipboardBlocks&) = delete;
 };
 
-HGLOBAL NewGlobal(uint64_t bytes) {
-  return bytes <= SIZE_MAX ? ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<SIZE_T>(bytes)) : nullptr;
+HGLOBAL NewGlobal(uint64_t bytes, UINT flags = 0) {
+  return bytes <= SIZE_MAX ? ::GlobalAlloc(GMEM_MOVEABLE | flags, static_cast<SIZE_T>(bytes)) : nullptr;
 }
 
 // The clipboard owns a block it took; one it refused is freed with the rest.
@@ -113,24 +113,26 @@ bool CChildFrame::OnEditCopy() {
     ShowError(m_workbook.error);
     return false;
   }
-  if (!PutRingEntryOnClipboard(copy, withText, length)) return false;
+  // What the copy made goes before the message shows.
+  if (const uint8_t refused = PutRingEntryOnClipboard(copy, withText, length)) {
+    copy.Discard();
+    ShowError(refused);
+    return false;
+  }
   RefreshFrameUI();
   return true;
 }
 
-bool CChildFrame::PutRingEntryOnClipboard(RingCopy& copy, bool withText, uint64_t textLength) {
+uint8_t CChildFrame::PutRingEntryOnClipboard(RingCopy& copy, bool withText, uint64_t textLength) {
   CDocumentView* view = GetActiveView();
   CWorkSheet* sheet = m_workbook.activeWorksheet;
-  if (view == nullptr || sheet == nullptr) return false;
+  if (view == nullptr || sheet == nullptr) return kWorkbookInvalidCacheIndex;
   // Built and handed over, blocks past the bound would carry the 32-bit
   // program past its addresses: counted again now that the entry's pages
   // are charged, before any block is made.
-  if (!CopyBlocksFitNow(withText, textLength)) {
-    ShowError(kWorkbookOutOfMemory);
-    return false;
-  }
+  if (!CopyBlocksFitNow(withText, textLength)) return kWorkbookOutOfMemory;
   ClipboardBlocks blocks;
-  blocks.index = NewGlobal(kPrivateClipboardBlockSize);
+  blocks.index = NewGlobal(kPrivateClipboardBlockSize, GMEM_ZEROINIT);
   if (withText) blocks.text = NewGlobal(textLength + 1);
   bool made = blocks.index != nullptr && (!withText || blocks.text != nullptr);
   if (made && withText) {
@@ -138,18 +140,11 @@ bool CChildFrame::PutRingEntryOnClipboard(RingCopy& copy, bool withText, uint64_
     made = text != nullptr && WriteRangeText(&m_workbook, sheet, SelectionOf(*view), text, textLength + 1);
     if (text != nullptr) ::GlobalUnlock(blocks.text);
   }
-  if (!made) {
-    ShowError(kWorkbookOutOfMemory);
-    return false;
-  }
-  if (!::OpenClipboard(m_owner != nullptr ? m_owner->m_hWnd : m_hWnd)) {
-    ShowError(kClipboardBusy);
-    return false;
-  }
+  if (!made) return kWorkbookOutOfMemory;
+  if (!::OpenClipboard(m_owner != nullptr ? m_owner->m_hWnd : m_hWnd)) return kClipboardBusy;
   if (!copy.Take()) {
     ::CloseClipboard();
-    ShowError(m_workbook.error);
-    return false;
+    return m_workbook.error;
   }
   if (char* digits = static_cast<char*>(::GlobalLock(blocks.index))) {
     std::snprintf(digits, kPrivateClipboardBlockSize, "%d", static_cast<int>(ClipboardRing().Current()));
@@ -159,7 +154,7 @@ bool CChildFrame::PutRingEntryOnClipboard(RingCopy& copy, bool withText, uint64_
   PutOnClipboard(CF_TEXT, &blocks.text);
   PutOnClipboard(PrivateClipboardFormat(), &blocks.index);
   ::CloseClipboard();
-  return true;
+  return 0;
 }
 
 void CChildFrame::OnEditCut() {
