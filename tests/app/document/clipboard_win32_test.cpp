@@ -295,15 +295,22 @@ TEST_F(ClipboardTest, FailedCopyLeavesTheClipboardAsItWas) {
   EXPECT_EQ(NumberAt(*book, 0, 2), 1);
 }
 
-// At the memory bound, Ctrl+C (or Ctrl+X) of the whole column that a
-// header click selects, filled with long texts, is refused at once with the
-// out-of-memory message: when its ring entry would pass the bulk budget,
-// and when the entry fits but its text would pass what one request may take
-// beside the budget. The clipboard keeps what it held (the text another
-// program reads and the private format a Paste follows), the ring its
-// entries, the workbook its pages, cells and steps; and the next command is
-// answered at once. The bounds are lowered, so that the story does not need
-// 1.5 GiB.
+// The pages charged when the message box shows.
+uint32_t g_pagesAtBox = 0;
+int NotePagesAtBox(HWND owner, const char* text, const char* caption, UINT type) {
+  g_pagesAtBox = BulkPagesCharged();
+  return AnswerBox(owner, text, caption, type);
+}
+
+// At the memory bound, Ctrl+C (or Ctrl+X) of the whole column Ctrl+Space
+// selects (as a click on its header does), filled with long texts, is
+// refused at once with the out-of-memory message: when its ring entry would
+// pass the bulk budget, and when the entry fits but its text would pass
+// what one request may take beside the budget. The clipboard keeps what it
+// held (the text another program reads and the private format a Paste
+// follows), the ring its entries, the workbook its pages (already as the
+// message shows), cells and steps; and the next command is answered at
+// once. The bounds are lowered, so that the story does not need 1.5 GiB.
 TEST_F(ClipboardTest, ACopyRefusedAtTheBoundLeavesTheClipboardAsItWas) {
   PutText(*book, 0, 0, "keep1");
   Select(0, 0, 0, 0);
@@ -335,10 +342,14 @@ TEST_F(ClipboardTest, ACopyRefusedAtTheBoundLeavesTheClipboardAsItWas) {
       BulkBudgetLimit budget(c.budgetFull ? 100 : 4096);
       RequestBoundLimit request(c.budgetFull ? kRequestBytesBound : uint64_t(1) << 20);
       const double before = ThreadSeconds();
+      SetMessageBoxFunction(NotePagesAtBox);
       Key(c.key, VK_CONTROL);
+      SetMessageBoxFunction(AnswerBox);
       refusing = ThreadSeconds() - before;
     }
     EXPECT_EQ(g_boxes, std::vector<std::string>{GetErrorText(kWorkbookOutOfMemory)});
+    // What the copy made went before the message showed.
+    EXPECT_EQ(g_pagesAtBox, pages);
     EXPECT_LT(refusing, 1.0);
     EXPECT_EQ(BulkPagesCharged(), pages);
     EXPECT_EQ(ClipboardRing().Current(), 0);
