@@ -254,6 +254,10 @@ bool UndoHistory::RecordCellsAndStyles(CWorkBook* book, const UndoRange& range, 
   return true;
 }
 
+void UndoHistory::RecordScratchSnapshot(CWorkBook* book, const UndoRange& range) {
+  MoveScratchInto(BeginStep(book, kUndoStepCellsAndStyles, range));
+}
+
 bool UndoHistory::CellsStepFits(CWorkBook* book, CWorkSheet* sheet, const UndoRange& range, uint64_t newBlocks) {
   const uint64_t room = uint64_t(sheet->cells.PoolCount()) + BulkPagesLeft();
   // The new cells alone are counted first: an edit they already rule out is

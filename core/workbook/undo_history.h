@@ -162,6 +162,10 @@ class UndoHistory {
   // the edit must not proceed).
   bool RecordCells(CWorkBook* book, const UndoRange& range);
   bool RecordCellsAndStyles(CWorkBook* book, const UndoRange& range, bool cells, bool formats);
+  // The rectangle's cells and formats snapshot into the scratch record
+  // (SnapshotRange) become a new step, as RecordCellsAndStyles would record
+  // them: for a copy made whole before it may change the history.
+  void RecordScratchSnapshot(CWorkBook* book, const UndoRange& range);
   // Clearing the rectangle's contents: its cells move into the step instead
   // of being copied, leaving the rectangle empty, so that clearing cells
   // never needs the memory it frees. False with kWorkbookOutOfMemory and
