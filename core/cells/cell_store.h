@@ -131,10 +131,11 @@ class CellStore : public BlockStore {
   // Each output is optional. First row and column, last row and column over
   // all records; false with all four 0 when the store holds no cell.
   bool GetUsedRange(uint16_t* firstColumn, uint16_t* lastColumn, uint32_t* firstRow, uint32_t* lastRow) const;
-  // Deletes every cell of the rectangle, starting at the cursor. Deleting any
-  // cell of a spilled array formula's result or the formula itself deletes
-  // the formula and its whole result. The cursor is left at the start of the
-  // deletion (null when that block was emptied).
+  // Deletes every cell of the rectangle, starting at the cursor. Deleting a
+  // spilled array formula deletes its whole result, also outside the
+  // rectangle; a cell of a result whose formula stays goes alone
+  // (ArrayResultReach). The cursor is left at the start of the deletion
+  // (null when that block was emptied).
   void DeleteRange(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow, CellCursor* cursor,
                    bool free);
   // Renumber cells to make room; false with nothing changed when a cell would leave the grid.
@@ -182,6 +183,12 @@ class CellStore : public BlockStore {
   // keepSpare more blocks are left in target's pool, taken with the move's
   // own: for an edit that may have to move the cells back.
   bool MoveRangeTo(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow,
+                   CellStore* target, uint32_t keepSpare = 0);
+  // The same for the cells an edit of the rectangle replaces
+  // (ArrayResultReach): with every array formula that moves, its whole
+  // result moves too, also the part outside the rectangle; DeleteRange
+  // followed by MoveCellsFrom of target puts them all back.
+  bool MoveReachTo(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow,
                    CellStore* target, uint32_t keepSpare = 0);
   // Moves every cell of source into this store, each replacing the cell of
   // the same place, in one pass that frees the blocks it has read: source
@@ -304,7 +311,10 @@ class CellStore : public BlockStore {
   bool ReservePassBlocks(int64_t need, CellStore* other);
   template <bool kDry>
   uint64_t MoveRangePass(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow,
-                         RecordPosition start, CellStore* target, PassBlocks& blocks);
+                         bool wholeResults, RecordPosition start, CellStore* target, PassBlocks& blocks);
+  // MoveRangeTo, or with wholeResults MoveReachTo.
+  bool MoveCellsOut(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow,
+                    bool wholeResults, CellStore* target, uint32_t keepSpare);
   template <bool kDry>
   void MergePass(CellStore* source, CellBlock* from, PassBlocks& blocks);
 
