@@ -8,7 +8,7 @@ UndoHistory& ClipboardRing() {
 }
 
 bool CopyRangeToRing(UndoHistory& ring, CWorkBook* book, const UndoRange& range) {
-  return ring.RecordCellsAndStyles(book, range, true, true);
+  return ring.RecordRangeCopy(book, range);
 }
 
 bool CopyItemsToRing(UndoHistory& ring, CWorkBook* book, CWorkSheetTree::CTreeItem* item) {
