@@ -7,6 +7,14 @@
 // result whose formula is outside the rectangle is replaced alone.
 // Deleting, moving aside and copying for undo all ask this one rule.
 //
+// A result's cells are read in one of two ways. Deleting a rectangle takes
+// the whole extent an array formula records (kResultExtent). A formula
+// typed, moved or pasted keeps that extent until it is calculated again,
+// and the cells it covers meanwhile may belong to no result: the moves
+// that undo, redo and roll back an edit take, outside the rectangle, only
+// the value cells a result wrote (kResultWrittenCells), so that every cell
+// they take is one the edit's step stands for.
+//
 // A result spreads only right of and below its formula, so a walk of the
 // store in storage order from the rectangle's first row meets every
 // formula before any cell of its result; records must be offered in that
@@ -16,11 +24,17 @@
 
 #include "core/cells/cell_record.h"
 
+enum ResultCells : uint8_t {
+  kResultExtent = 0,
+  kResultWrittenCells = 1,
+};
+
 class ArrayResultReach {
  public:
-  ArrayResultReach(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow)
+  ArrayResultReach(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow,
+                   ResultCells resultCells = kResultExtent)
       : firstColumn_(firstColumn), lastColumn_(lastColumn), firstRow_(firstRow), lastRow_(lastRow),
-        reachColumn_(lastColumn), reachRow_(lastRow) {}
+        reachColumn_(lastColumn), reachRow_(lastRow), writtenOnly_(resultCells == kResultWrittenCells) {}
 
   bool InRectangle(uint32_t row, uint16_t column) const {
     return row >= firstRow_ && row <= lastRow_ && column >= firstColumn_ && column <= lastColumn_;
@@ -31,8 +45,9 @@ class ArrayResultReach {
   bool Takes(const CellRecord& record) {
     const uint32_t row = record.Row();
     const uint16_t column = record.Column();
-    const bool takes = InRectangle(row, column) ||
-                       (spills_ && column < kColumnCount && int64_t(row) <= spillThrough_[column]);
+    const bool takes =
+        InRectangle(row, column) || (spills_ && (record.IsSpillValue() || !writtenOnly_) && column < kColumnCount &&
+                                     int64_t(row) <= spillThrough_[column]);
     if (takes && record.IsSpillingArrayFormula() && record.ArrayRows() > 0)
       AddResult(row, column, record.ArrayColumns(), record.ArrayRows());
     return takes;
@@ -68,6 +83,7 @@ class ArrayResultReach {
   uint32_t lastRow_;
   uint16_t reachColumn_;
   uint32_t reachRow_;
+  bool writtenOnly_;
   bool spills_ = false;
   // Per column, the last row a result met so far covers (-1: none); set up
   // only once a result is met.

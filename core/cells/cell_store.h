@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "core/cells/array_result_reach.h"
 #include "core/cells/block_store.h"
 #include "core/cells/cell_record.h"
 #include "core/cells/row_positions.h"
@@ -185,9 +186,9 @@ class CellStore : public BlockStore {
   bool MoveRangeTo(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow,
                    CellStore* target, uint32_t keepSpare = 0);
   // The same for the cells an edit of the rectangle replaces
-  // (ArrayResultReach): with every array formula that moves, its whole
-  // result moves too, also the part outside the rectangle; DeleteRange
-  // followed by MoveCellsFrom of target puts them all back.
+  // (ArrayResultReach, kResultWrittenCells): with every array formula that
+  // moves, the cells its result wrote move too, also outside the
+  // rectangle; PutRangeBack of target puts them all back.
   bool MoveReachTo(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow,
                    CellStore* target, uint32_t keepSpare = 0);
   // Moves every cell of source into this store, each replacing the cell of
@@ -197,7 +198,8 @@ class CellStore : public BlockStore {
   // At least count blocks in the pool; false when out of memory.
   bool ReserveSpareBlocks(uint32_t count) { return ReserveBlocks(count); }
   // An edit that failed part way undone: the rectangle's cells are deleted
-  // and saved's, which it held before the edit, moved back in, with the
+  // (with the cells results among them wrote, kResultWrittenCells) and
+  // saved's, which it held before the edit, moved back in, with the
   // blocks the deletion emptied and those saved keeps spare; the pool is
   // freed after. False, with saved's cells still in saved, only when even
   // those cannot take them.
@@ -312,6 +314,9 @@ class CellStore : public BlockStore {
   template <bool kDry>
   uint64_t MoveRangePass(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow,
                          bool wholeResults, RecordPosition start, CellStore* target, PassBlocks& blocks);
+  // DeleteRange, taking the results' cells as resultCells says.
+  void DeleteReach(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow, CellCursor* cursor,
+                   bool free, ResultCells resultCells);
   // MoveRangeTo, or with wholeResults MoveReachTo.
   bool MoveCellsOut(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow,
                     bool wholeResults, CellStore* target, uint32_t keepSpare);

@@ -10,6 +10,11 @@
 
 void CellStore::DeleteRange(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow,
                             CellCursor* cursor, bool free) {
+  DeleteReach(firstColumn, lastColumn, firstRow, lastRow, cursor, free, kResultExtent);
+}
+
+void CellStore::DeleteReach(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow,
+                            CellCursor* cursor, bool free, ResultCells resultCells) {
   if (!firstBlock_ || firstColumn > lastColumn || firstRow > lastRow)
     return;
   // A deletion that finds nothing to delete leaves the chain, its page index
@@ -22,7 +27,7 @@ void CellStore::DeleteRange(uint16_t firstColumn, uint16_t lastColumn, uint32_t 
 
   // The cells a deletion takes are those any edit of the rectangle replaces:
   // the pass ends after the last row a result met so far covers.
-  ArrayResultReach reach(firstColumn, lastColumn, firstRow, lastRow);
+  ArrayResultReach reach(firstColumn, lastColumn, firstRow, lastRow, resultCells);
 
   bool startSurvives = true;
   CellBlock* block = start.block;

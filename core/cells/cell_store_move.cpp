@@ -74,7 +74,7 @@ uint64_t CellStore::MoveRangePass(uint16_t firstColumn, uint16_t lastColumn, uin
                                   bool wholeResults, RecordPosition start, CellStore* target, PassBlocks& blocks) {
   if (!start.block)
     return 0;
-  ArrayResultReach reach(firstColumn, lastColumn, firstRow, lastRow);
+  ArrayResultReach reach(firstColumn, lastColumn, firstRow, lastRow, kResultWrittenCells);
   // Cells that stay close up towards the head in place: out never passes
   // the read position, and every block between them has been emptied and
   // left, so when out's block is full the next is the one being read.
@@ -344,8 +344,10 @@ bool CellStore::MoveCellsFrom(CellStore* source) {
 bool CellStore::PutRangeBack(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow,
                              CellStore* saved) {
   // The blocks emptied stay in the pool for the move: the heap may have
-  // nothing left to give.
-  DeleteRange(firstColumn, lastColumn, firstRow, lastRow, nullptr, false);
+  // nothing left to give. Outside the rectangle only cells an array result
+  // wrote go: a formula the failed edit stored has none yet, and the cells
+  // its extent covers are the worksheet's own.
+  DeleteReach(firstColumn, lastColumn, firstRow, lastRow, nullptr, false, kResultWrittenCells);
   bool back = MoveCellsFrom(saved);
   if (!back) {
     // The deletion may have emptied no whole block; packing the chain

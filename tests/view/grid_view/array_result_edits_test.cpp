@@ -54,6 +54,25 @@ class ArrayResultEdits : public GenericLocaleTest {
   PortableTextMeasurer measurer;
 };
 
+// The first line where two states part, or "" when they are the same; each
+// line is one cell record or style run.
+std::string FirstDifference(const std::string& a, const std::string& b) {
+  if (a == b) return "";
+  size_t at = 0;
+  while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
+  const size_t line = a.rfind('\n', at == 0 ? 0 : at - 1);
+  const size_t from = line == std::string::npos ? 0 : line + 1;
+  std::string shown;
+  for (const std::string* s : {&a, &b}) {
+    std::string part = s->substr(from, 12);
+    if (part.size() == 12) part += " c" + std::to_string(uint8_t(part[6])) + " r" + std::to_string(uint8_t(part[8]) + 256 * uint8_t(part[9]));
+    for (char& c : part)
+      if (c < 32 || c > 126) c = '.';
+    shown += "[" + part + "] ";
+  }
+  return "parts at byte " + std::to_string(from) + ": " + shown;
+}
+
 struct Edit {
   const char* what;
   std::function<bool(CWorkBook*)> run;
@@ -79,7 +98,7 @@ TEST_F(ArrayResultEdits, EditsOverAnArrayFormulaGiveItsWholeResultBack) {
        [&](CWorkBook* b) {
          return MoveOrCopyRange(b, measurer.Measurer(), CellRange{3, 0, 3, 999}, CellRange{0, 0, 0, 999}, true);
        }},
-      {"block transposed over it", [](CWorkBook* b) { return TransposeRangeWithUndo(b, CellRange{4, 2, 4, 3}); }},
+      {"block transposed over it", [](CWorkBook* b) { return TransposeRangeWithUndo(b, CellRange{0, 998, 0, 999}); }},
       {"one cell typed over it",
        [&](CWorkBook* b) {
          CellFromTextResult result;
@@ -104,8 +123,9 @@ TEST_F(ArrayResultEdits, EditsOverAnArrayFormulaGiveItsWholeResultBack) {
       if (completed) break;
       ++failures;
       EXPECT_EQ(book.undoHistory.Current(), -1) << granted;
-      rolledBack = SheetCellsAndRuns(sheet) == before;
-      EXPECT_TRUE(rolledBack) << "rolled back after " << granted << " grants";
+      const std::string difference = FirstDifference(SheetCellsAndRuns(sheet), before);
+      rolledBack = difference.empty();
+      EXPECT_EQ(difference, "") << "rolled back after " << granted << " grants";
       char message[200] = {};
       EXPECT_TRUE(sheet->cells.CheckInvariants(message, sizeof message)) << message;
     }
@@ -115,11 +135,11 @@ TEST_F(ArrayResultEdits, EditsOverAnArrayFormulaGiveItsWholeResultBack) {
     const std::string after = SheetCellsAndRuns(sheet);
     EXPECT_NE(after, before);
     ASSERT_TRUE(book.UndoStep());
-    EXPECT_EQ(SheetCellsAndRuns(sheet), before) << "undone";
+    EXPECT_EQ(FirstDifference(SheetCellsAndRuns(sheet), before), "") << "undone";
     ASSERT_TRUE(book.RedoStep());
-    EXPECT_EQ(SheetCellsAndRuns(sheet), after) << "redone";
+    EXPECT_EQ(FirstDifference(SheetCellsAndRuns(sheet), after), "") << "redone";
     ASSERT_TRUE(book.UndoStep());
-    EXPECT_EQ(SheetCellsAndRuns(sheet), before) << "undone again";
+    EXPECT_EQ(FirstDifference(SheetCellsAndRuns(sheet), before), "") << "undone again";
   }
 }
 
@@ -132,22 +152,22 @@ TEST_F(ArrayResultEdits, UndoAndRedoOfMovedCellsKeepResultsWhole) {
   EXPECT_EQ(sheet->cells.GetCell(999, 1), nullptr);
   const std::string cleared = SheetCellsAndRuns(sheet);
   ASSERT_TRUE(book.UndoStep());
-  EXPECT_EQ(SheetCellsAndRuns(sheet), before);
+  EXPECT_EQ(FirstDifference(SheetCellsAndRuns(sheet), before), "");
   ASSERT_TRUE(book.RedoStep());
-  EXPECT_EQ(SheetCellsAndRuns(sheet), cleared);
+  EXPECT_EQ(FirstDifference(SheetCellsAndRuns(sheet), cleared), "");
   ASSERT_TRUE(book.UndoStep());
-  EXPECT_EQ(SheetCellsAndRuns(sheet), before);
+  EXPECT_EQ(FirstDifference(SheetCellsAndRuns(sheet), before), "");
 
   ASSERT_TRUE(Type(7, 10, "={5;6;7}"));
   ASSERT_TRUE(book.Recalculate(&sheet->cells));
   ASSERT_NE(sheet->cells.GetCell(12, 7), nullptr);
   const std::string typed = SheetCellsAndRuns(sheet);
   ASSERT_TRUE(book.UndoStep());
-  EXPECT_EQ(SheetCellsAndRuns(sheet), before);
+  EXPECT_EQ(FirstDifference(SheetCellsAndRuns(sheet), before), "");
   ASSERT_TRUE(book.RedoStep());
-  EXPECT_EQ(SheetCellsAndRuns(sheet), typed);
+  EXPECT_EQ(FirstDifference(SheetCellsAndRuns(sheet), typed), "");
   ASSERT_TRUE(book.UndoStep());
-  EXPECT_EQ(SheetCellsAndRuns(sheet), before);
+  EXPECT_EQ(FirstDifference(SheetCellsAndRuns(sheet), before), "");
 }
 
 }  // namespace
