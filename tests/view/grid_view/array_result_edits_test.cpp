@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "core/allocation_limit.h"
+#include "core/bulk_budget_limit.h"
 #include "core/edit/data_series.h"
 #include "core/edit/move_or_copy_range.h"
 #include "core/edit/undoable_transpose.h"
@@ -78,10 +80,11 @@ struct Edit {
   std::function<bool(CWorkBook*)> run;
 };
 
-// Each edit is run with the heap failing after ever more grants: every
-// refusal leaves the worksheet as it was with no step; the edit that
-// completes is undone, redone and undone again, each state exactly the one
-// it stands for.
+// Each edit is run with the heap failing after ever more grants, then with
+// ever more pages of the bulk budget: every refusal or failure part way
+// leaves the worksheet as it was with no step; the edit that completes is
+// undone, redone and undone again, each state exactly the one it stands
+// for.
 TEST_F(ArrayResultEdits, EditsOverAnArrayFormulaGiveItsWholeResultBack) {
   const std::string text(1000, 't');
   const Edit edits[] = {
@@ -106,40 +109,43 @@ TEST_F(ArrayResultEdits, EditsOverAnArrayFormulaGiveItsWholeResultBack) {
        }},
   };
   for (const Edit& edit : edits) {
-    SCOPED_TRACE(edit.what);
-    Fill();
-    ASSERT_FALSE(HasFatalFailure());
-    const std::string before = SheetCellsAndRuns(sheet);
-    int failures = 0;
-    bool completed = false;
-    bool rolledBack = true;
-    for (int granted = 0; granted < 2000 && !completed && rolledBack; granted += 1 + granted / 4) {
-      {
-        AllocationLimit heap(granted);
-        // Typed text whose rows' heights could not be refitted is stored
-        // all the same, with its step.
-        completed = edit.run(&book) || book.undoHistory.Current() >= 0;
+    for (const bool budget : {false, true}) {
+      SCOPED_TRACE(std::string(edit.what) + (budget ? ", pages of the budget" : ", grants of the heap"));
+      Fill();
+      ASSERT_FALSE(HasFatalFailure());
+      const std::string before = SheetCellsAndRuns(sheet);
+      int failures = 0;
+      bool completed = false;
+      bool rolledBack = true;
+      for (int limit = 0; limit < 2000 && !completed && rolledBack; limit += 1 + limit / 4) {
+        {
+          std::unique_ptr<AllocationLimit> heap(budget ? nullptr : new AllocationLimit(limit));
+          std::unique_ptr<BulkBudgetLimit> pages(budget ? new BulkBudgetLimit(uint32_t(limit)) : nullptr);
+          // Typed text whose rows' heights could not be refitted is stored
+          // all the same, with its step.
+          completed = edit.run(&book) || book.undoHistory.Current() >= 0;
+        }
+        if (completed) break;
+        ++failures;
+        EXPECT_EQ(book.undoHistory.Current(), -1) << limit;
+        const std::string difference = FirstDifference(SheetCellsAndRuns(sheet), before);
+        rolledBack = difference.empty();
+        EXPECT_EQ(difference, "") << "rolled back at a limit of " << limit;
+        char message[200] = {};
+        EXPECT_TRUE(sheet->cells.CheckInvariants(message, sizeof message)) << message;
       }
-      if (completed) break;
-      ++failures;
-      EXPECT_EQ(book.undoHistory.Current(), -1) << granted;
-      const std::string difference = FirstDifference(SheetCellsAndRuns(sheet), before);
-      rolledBack = difference.empty();
-      EXPECT_EQ(difference, "") << "rolled back after " << granted << " grants";
-      char message[200] = {};
-      EXPECT_TRUE(sheet->cells.CheckInvariants(message, sizeof message)) << message;
+      if (!rolledBack) continue;
+      ASSERT_TRUE(completed);
+      EXPECT_GT(failures, 0);
+      const std::string after = SheetCellsAndRuns(sheet);
+      EXPECT_NE(after, before);
+      ASSERT_TRUE(book.UndoStep());
+      EXPECT_EQ(FirstDifference(SheetCellsAndRuns(sheet), before), "") << "undone";
+      ASSERT_TRUE(book.RedoStep());
+      EXPECT_EQ(FirstDifference(SheetCellsAndRuns(sheet), after), "") << "redone";
+      ASSERT_TRUE(book.UndoStep());
+      EXPECT_EQ(FirstDifference(SheetCellsAndRuns(sheet), before), "") << "undone again";
     }
-    if (!rolledBack) continue;
-    ASSERT_TRUE(completed);
-    EXPECT_GT(failures, 0);
-    const std::string after = SheetCellsAndRuns(sheet);
-    EXPECT_NE(after, before);
-    ASSERT_TRUE(book.UndoStep());
-    EXPECT_EQ(FirstDifference(SheetCellsAndRuns(sheet), before), "") << "undone";
-    ASSERT_TRUE(book.RedoStep());
-    EXPECT_EQ(FirstDifference(SheetCellsAndRuns(sheet), after), "") << "redone";
-    ASSERT_TRUE(book.UndoStep());
-    EXPECT_EQ(FirstDifference(SheetCellsAndRuns(sheet), before), "") << "undone again";
   }
 }
 
