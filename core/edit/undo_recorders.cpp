@@ -304,8 +304,14 @@ bool UndoHistory::RecordCellsForEdit(CWorkBook* book, const UndoRange& range, bo
     book->error = kWorkbookInvalidCacheIndex;
     return false;
   }
+  // The range is judged first, so that an edit its new cells already rule
+  // out is refused before the walk that widens it; a step widened over
+  // array results is judged again.
+  if (!CellsStepFits(book, sheet, range, newBlocks))
+    return false;
   const UndoRange kept = EditReach(sheet, range);
-  if (!CellsStepFits(book, sheet, kept, newBlocks) || !RecordRangeCopy(book, range, kept, true, formats))
+  const bool widened = kept.lastColumn != range.lastColumn || kept.lastRow != range.lastRow;
+  if ((widened && !CellsStepFits(book, sheet, kept, newBlocks)) || !RecordRangeCopy(book, range, kept, true, formats))
     return false;
   if (records_[current_].snapshot->cells.ReserveSpareBlocks(kEditSpareBlocks))
     return true;
