@@ -330,8 +330,9 @@ bool UndoHistory::RecordCellsMovedOut(CWorkBook* book, const UndoRange& range) {
   CWorkSheet* sheet = book->activeWorksheet;
   if (!sheet || !SnapshotRange(book, sheet, range, index, true, false, true))
     return FailStep(book, index);
-  // The cells moved out are those deleting the rectangle takes: a cleared
-  // array formula's whole result moved with it, so its undo brings it back.
+  // The cells moved out are those an edit of the rectangle replaces: a
+  // cleared array formula's result moved with it, also outside the
+  // rectangle, so that its undo brings the result back whole.
   records_[index].snapshot->cells.FreePool();
   return true;
 }
