@@ -67,7 +67,10 @@ std::string FirstDifference(const std::string& a, const std::string& b) {
   std::string shown;
   for (const std::string* s : {&a, &b}) {
     std::string part = s->substr(from, 12);
-    if (part.size() == 12) part += " c" + std::to_string(uint8_t(part[6])) + " r" + std::to_string(uint8_t(part[8]) + 256 * uint8_t(part[9]));
+    // The record's column and row after "cell:" and its type byte.
+    if (part.size() == 12)
+      part += " c" + std::to_string(uint8_t(part[6])) + " r" +
+              std::to_string(uint8_t(part[8]) + 256 * uint8_t(part[9]));
     for (char& c : part)
       if (c < 32 || c > 126) c = '.';
     shown += "[" + part + "] ";
