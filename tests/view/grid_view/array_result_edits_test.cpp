@@ -11,6 +11,7 @@
 
 #include "core/allocation_limit.h"
 #include "core/bulk_budget_limit.h"
+#include "core/edit/array_result_cover.h"
 #include "core/edit/data_series.h"
 #include "core/edit/move_or_copy_range.h"
 #include "core/edit/undoable_transpose.h"
@@ -105,6 +106,19 @@ TEST_F(ArrayResultEdits, EditsOverAnArrayFormulaGiveItsWholeResultBack) {
          return MoveOrCopyRange(b, measurer.Measurer(), CellRange{3, 0, 3, 999}, CellRange{0, 0, 0, 999}, true);
        }},
       {"block transposed over it", [](CWorkBook* b) { return TransposeRangeWithUndo(b, CellRange{0, 998, 0, 999}); }},
+      {"formulas converted to values",
+       [](CWorkBook* b) {
+         // As the convert command records and converts the selection.
+         const CellRange range = CoverArrayResults(b->activeWorksheet->cells, CellRange{0, 998, 0, 999});
+         if (!b->undoHistory.RecordCellsAndStyles(
+                 b, UndoRange{range.firstColumn, range.firstRow, range.lastColumn, range.lastRow}, true, false))
+           return false;
+         if (b->activeWorksheet->TransformCells(b, range.firstColumn, range.lastColumn, range.firstRow, range.lastRow,
+                                                kTransformFormulasToValues))
+           return true;
+         b->undoHistory.DropLast(true);
+         return false;
+       }},
       {"one cell typed over it",
        [&](CWorkBook* b) {
          CellFromTextResult result;
