@@ -15,6 +15,7 @@
 #include "app/clipboard/ring_paste.h"
 #include "app/frame/main_frame.h"
 #include "app/tree/tree_edits.h"
+#include "core/edit/array_result_cover.h"
 #include "platform/ui/wait_cursor.h"
 #include "view/draw_context/screen_measurer.h"
 
@@ -288,6 +289,10 @@ void CChildFrame::DeleteSelection(bool formats) {
     }
   } else if (focusInView && sheet != nullptr) {
     const UndoRange range = SelectionOf(*view);
+    // A cleared array formula takes its result with it, also outside the
+    // selection: all of it is painted again.
+    const CellRange reach =
+        CoverArrayResults(sheet->cells, CellRange{range.firstColumn, range.firstRow, range.lastColumn, range.lastRow});
     // The cells cleared move into their step, so clearing needs no memory
     // for a copy of them.
     UndoHistory& history = m_workbook.undoHistory;
@@ -305,7 +310,7 @@ void CChildFrame::DeleteSelection(bool formats) {
     ScreenMeasurer screen;
     CWorkSheet::AutoRowHeights(&m_workbook, screen.Measurer(), sheet, range.firstRow, range.lastRow);
     view->UpdateScrollRanges(true, true);
-    InvalidateCellRange(range.firstColumn, range.lastColumn, range.firstRow, range.lastRow);
+    InvalidateCellRange(reach.firstColumn, reach.lastColumn, reach.firstRow, reach.lastRow);
   }
   CompleteEdit();
 }

@@ -160,7 +160,11 @@ class UndoHistory {
   // the record for the workbook's active worksheet. False with the
   // workbook's error kWorkbookOutOfMemory (the slot then stays cleared and
   // the edit must not proceed).
+  // A cell holding a spilled array formula is recorded as
+  // RecordCellsAndStyles records it, its whole result kept.
   bool RecordCells(CWorkBook* book, const UndoRange& range);
+  // The cells kept are those of the range widened by the whole result of
+  // every array formula the edit replaces (CoverArrayResults).
   bool RecordCellsAndStyles(CWorkBook* book, const UndoRange& range, bool cells, bool formats);
   // The rectangle's cells and formats snapshot into the scratch record
   // (SnapshotRange) become a new step, as RecordCellsAndStyles would record
@@ -233,8 +237,9 @@ class UndoHistory {
   // sheet that the deletion (or insertion) of its lines about to be made
   // will rewrite, as they stand now. False with the workbook's error.
   bool KeepRewrittenFormulas(CWorkBook* book, CWorkSheet* sheet, int32_t index, bool deletion);
-  // With moveCells the cells move into the snapshot rather than being
-  // copied (CellStore::MoveRangeTo), leaving the rectangle empty.
+  // With moveCells the cells an edit of the rectangle replaces move into
+  // the snapshot rather than being copied (CellStore::MoveReachTo), array
+  // results whole, leaving the rectangle empty.
   bool SnapshotRange(CWorkBook* book, CWorkSheet* sheet, const UndoRange& rect, int32_t index, bool cells,
                      bool formats, bool moveCells = false);
   // Puts the saved cell of a single-cell record back, byte for byte; an
@@ -288,6 +293,8 @@ class UndoHistory {
   bool FailStep(CWorkBook* book, int32_t index);
   bool HoldsStyles(const UndoRecord& record) const;
   bool SnapshotLines(CWorkBook* book, uint8_t stepKind, const UndoRange& rect, bool withSnapshot);
+  // A cells-and-styles step for the range that keeps the rectangle kept.
+  bool RecordRangeCopy(CWorkBook* book, const UndoRange& range, const UndoRange& kept, bool cells, bool formats);
 
   UndoRecord records_[kUndoRecordCount];
   int32_t current_ = -1;
