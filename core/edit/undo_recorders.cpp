@@ -463,19 +463,37 @@ bool UndoHistory::RecordSort(CWorkBook* book, const UndoRange& range, const uint
   return true;
 }
 
-bool UndoHistory::SnapshotLines(CWorkBook* book, uint8_t stepKind, const UndoRange& rect, bool withSnapshot) {
-  const int32_t index = BeginStep(book, stepKind, rect);
+bool UndoHistory::PrepareLinesStep(CWorkBook* book, uint8_t stepKind, const UndoRange& lines, bool withSnapshot) {
+  CWorkSheet* sheet = book->activeWorksheet;
+  if (!ValidRange(lines) || !sheet) {
+    book->error = kWorkbookOutOfMemory;
+    return false;
+  }
+  const bool rows = stepKind == kUndoStepRowsChange;
+  const uint32_t operation = rows ? (withSnapshot ? kEditRowsDeleted : kEditRowsInserted)
+                                  : (withSnapshot ? kEditColumnsDeleted : kEditColumnsInserted);
   // Taking inserted or removed lines back keeps the whole worksheet aside:
-  // lines whose step could not be applied are refused before they move.
-  if (!ValidRange(rect) || !book->activeWorksheet || !SheetBackup::WholeCopyFits(*book->activeWorksheet))
-    return FailStep(book, index);
-  if ((withSnapshot && !SnapshotRange(book, book->activeWorksheet, rect, index, true, true)) ||
-      !KeepRewrittenFormulas(book, book->activeWorksheet, index, withSnapshot)) {
+  // lines whose step could not be applied are refused before they move,
+  // and before the history changes.
+  if (!SheetBackup::LinesEditFits(book, sheet, operation,
+                                  CellRange{lines.firstColumn, lines.firstRow, lines.lastColumn, lines.lastRow}))
+    return false;
+  DiscardPreparedStep();
+  FillStepHead(book, &records_[kUndoScratchRecord], stepKind, lines);
+  if ((withSnapshot && !SnapshotRange(book, sheet, lines, kUndoScratchRecord, true, true)) ||
+      !KeepRewrittenFormulas(book, sheet, kUndoScratchRecord, withSnapshot)) {
     const uint8_t error = book->error;
-    FailStep(book, index);
+    DiscardPreparedStep();
     book->error = error;
     return false;
   }
+  return true;
+}
+
+bool UndoHistory::SnapshotLines(CWorkBook* book, uint8_t stepKind, const UndoRange& rect, bool withSnapshot) {
+  if (!PrepareLinesStep(book, stepKind, rect, withSnapshot))
+    return false;
+  CommitPreparedStep();
   return true;
 }
 

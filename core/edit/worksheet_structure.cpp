@@ -58,9 +58,18 @@ bool EditLines(CWorkBook& book, CWorkSheet* sheet, uint32_t operation, uint32_t 
 
   CellStore& cells = sheet->cells;
   SheetFormat& format = sheet->format;
+  // The lines never move with their formulas left unrewritten.
+  const uint32_t newTexts = AdjustedFormulaSplitBlocks(rewritten);
+  const uint32_t pooled = cells.PoolCount();
+  if (!cells.ReserveSpareBlocks(pooled + newTexts)) {
+    cells.FreePoolDownTo(pooled);
+    book.error = kWorkbookOutOfMemory;
+    return false;
+  }
   if (insert) {
     if (!(rows ? cells.InsertRows(first, last)
                : cells.InsertColumns(static_cast<uint16_t>(first), static_cast<uint16_t>(last)))) {
+      cells.FreePoolDownTo(pooled);
       book.error = rows ? kWorkbookNoRoomForRows : kWorkbookNoRoomForColumns;
       return false;
     }
@@ -71,6 +80,7 @@ bool EditLines(CWorkBook& book, CWorkSheet* sheet, uint32_t operation, uint32_t 
         cells.DeleteRows(first, last);
       else
         cells.DeleteColumns(static_cast<uint16_t>(first), static_cast<uint16_t>(last));
+      cells.FreePoolDownTo(pooled);
       book.error = kWorkbookOutOfMemory;
       return false;
     }
@@ -78,6 +88,7 @@ bool EditLines(CWorkBook& book, CWorkSheet* sheet, uint32_t operation, uint32_t 
     // The formats may fail, the cells cannot: formats first keeps a failure whole.
     if (!(rows ? format.DeleteRows(first, last)
                : format.DeleteColumns(static_cast<uint16_t>(first), static_cast<uint16_t>(last)))) {
+      cells.FreePoolDownTo(pooled);
       book.error = kWorkbookOutOfMemory;
       return false;
     }
