@@ -64,6 +64,8 @@ enum StyleRunStoreError : uint8_t {
 
 class StyleRunStore : public BlockStore {
  public:
+  // At least count blocks in the pool; false when out of memory.
+  bool ReserveSpareBlocks(uint32_t count) { return ReserveBlocks(count); }
   // The run covering the cell, or null. Starts at the cursor when it has a
   // block, else at the row's index entry when its page is indexed, else at the
   // row's block (found through the block directory). The cursor (when given) is
