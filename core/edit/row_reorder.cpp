@@ -7,23 +7,6 @@ namespace {
 
 constexpr uint32_t kPageShift = 10;
 
-// The run blocks holding runs of the rows, and the one before them, which
-// an insert at the start of a block may fill.
-uint64_t RunBlocksMeetingRows(const StyleRunStore& runs, uint32_t firstRow, uint32_t lastRow) {
-  uint64_t blocks = 0;
-  for (const CellBlock* block = runs.FirstBlock(); block; block = block->next) {
-    if (block->used == 0)
-      continue;
-    if (StyleRunTraits::Row(block->payload) > lastRow)
-      break;
-    const CellBlock* next = block->next;
-    const bool endsBefore = next && next->used && StyleRunTraits::Row(next->payload) < firstRow;
-    if (!endsBefore)
-      ++blocks;
-  }
-  return blocks + 1;
-}
-
 uint64_t RunCount(const StyleRunStore& runs) {
   uint64_t count = 0;
   for (const CellBlock* block = runs.FirstBlock(); block; block = block->next) count += block->used / kStyleRunSize;
@@ -113,10 +96,10 @@ bool RowReorder::Prepare(CWorkBook* book, CWorkSheet* sheet, const UndoRange& bl
   done = done && BuildReorderedFormat(&format, b.firstColumn, b.lastColumn, b.firstRow, b.lastRow, rowIndex, &format_);
   // The paste of the formats cuts the block out of the runs, splitting at
   // most each block that holds them once, and puts the new runs in, in
-  // order, each split leaving half a block for the runs after it.
+  // order.
   if (done) {
-    const uint64_t splits = 2 * RunBlocksMeetingRows(format.runs, b.firstRow, b.lastRow) +
-                            2 * StyleRunStore::BlocksForRecords(RunCount(format_.runs), kStyleRunSize) + 2;
+    const uint64_t splits =
+        2 * format.runs.OrderedInsertBlocks(b.firstRow, b.lastRow, RunCount(format_.runs));
     runsPooled_ = format.runs.PoolCount();
     reserved_ = true;
     done = splits < kBulkBudgetPages && format.runs.ReserveSpareBlocks(uint32_t(runsPooled_ + splits));
