@@ -24,11 +24,11 @@ struct State {
   std::string sheet;
   int32_t current;
   bool canRedo;
-  uint8_t firstStepKind;
+  uint16_t oldestStepColumn;
   uint32_t charged;
   bool operator==(const State& other) const {
     return sheet == other.sheet && current == other.current && canRedo == other.canRedo &&
-           firstStepKind == other.firstStepKind && charged == other.charged;
+           oldestStepColumn == other.oldestStepColumn && charged == other.charged;
   }
 };
 
@@ -42,15 +42,17 @@ class UndoableLines : public ::testing::Test {
 
   State Now() {
     return {SheetBytes(sheet), book.undoHistory.Current(), book.undoHistory.CanRedo(),
-            book.undoHistory.Record(0).stepKind, BulkPagesCharged()};
+            book.undoHistory.Record(0).range.firstColumn, BulkPagesCharged()};
   }
-  // A full history of three steps of which the newest is undone: a new
-  // step would discard the redo tail, and a fourth the oldest.
-  void FillHistory() {
+  // Three steps in a history of three levels, the newest undone unless
+  // full is asked: a new step would discard the redo tail, or the oldest.
+  void FillHistory(bool full = false) {
     ASSERT_TRUE(book.undoHistory.SetLevels(3));
     for (uint16_t column = 0; column < 3; ++column)
       ASSERT_TRUE(book.undoHistory.RecordColumnWidths(&book, column, column));
-    ASSERT_TRUE(book.UndoStep());
+    if (!full) {
+      ASSERT_TRUE(book.UndoStep());
+    }
   }
 
   CWorkBook book;
@@ -105,7 +107,7 @@ TEST_F(UndoableLines, EditTakenAtTheEdgeIsUndoneAndRedoneUnderTheSameBudget) {
     const std::string after = SheetBytes(sheet);
     EXPECT_NE(after, before.sheet);
     EXPECT_EQ(book.undoHistory.Current(), 2);
-    EXPECT_EQ(book.undoHistory.Record(0).stepKind, kUndoStepColumns);
+    EXPECT_EQ(book.undoHistory.Record(0).range.firstColumn, 0);
     for (int round = 0; round < 2; ++round) {
       ASSERT_TRUE(book.UndoStep()) << round << " error " << int(book.error);
       EXPECT_EQ(SheetBytes(sheet), before.sheet);
@@ -127,7 +129,7 @@ TEST_F(UndoableLines, RemovalFailingAtAnyAllocationLeavesNoStep) {
                                 "]C[-2])";
     PutFormula(sheet->cells, 3, row, formula.c_str(), 0, nullptr, 0, true);
   }
-  FillHistory();
+  FillHistory(true);
   const State before = Now();
   bool done = false;
   int failures = 0;
@@ -143,7 +145,9 @@ TEST_F(UndoableLines, RemovalFailingAtAnyAllocationLeavesNoStep) {
   }
   ASSERT_TRUE(done);
   EXPECT_GT(failures, 3);
+  // Taken, the step pushes the oldest out.
   EXPECT_EQ(book.undoHistory.Current(), 2);
+  EXPECT_EQ(book.undoHistory.Record(0).range.firstColumn, 1);
   ASSERT_TRUE(book.UndoStep());
   EXPECT_EQ(SheetBytes(sheet), before.sheet);
 }
