@@ -62,6 +62,10 @@ bool SortRangeRows(CWorkBook* book, const UndoRange& range, const SortColumns& c
     book->error = error;
     done = false;
   }
+  // The index pages the order was found by go too: a refused sort keeps
+  // nothing of what it took.
+  if (!done)
+    sheet->cells.ClearPageIndex(true);
   std::free(order);
   return done;
 }

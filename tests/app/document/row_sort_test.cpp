@@ -151,4 +151,48 @@ TEST(RowSort, ASortFailingAtAnyAllocationChangesNothing) {
   }
 }
 
+// Long texts sorted over many rows under a budget raised a page at a time:
+// below the edge the sort is refused with the rows, the history and the
+// pages charged as they were; at the edge it is taken, and its undo and
+// redo run under the same budget.
+TEST(RowSort, ASortTakenAtTheBudgetsEdgeIsUndoneAndRedone) {
+  CWorkBook book;
+  ASSERT_TRUE(book.NewDocument());
+  ASSERT_TRUE(book.undoHistory.SetLevels(10));
+  CWorkSheet& sheet = *book.activeWorksheet;
+  for (uint32_t row = 0; row < 3000; ++row) {
+    PutNumber(sheet.cells, 0, row, double((row * 7919) % 3000));
+    PutText(sheet.cells, 1, row, std::string(200 + row % 50, 'b'));
+    if (row % 5 == 0) {
+      ASSERT_TRUE(sheet.format.runs.InsertRun({0, 1, row, uint16_t(1 + row % 3)}, nullptr));
+    }
+  }
+  const UndoRange range{0, 0, 1, 2999};
+  const std::string before = SheetBytes(&sheet);
+  const uint32_t base = BulkPagesCharged();
+  bool taken = false;
+  uint32_t extra = 0;
+  for (; extra < 1000 && !taken; ++extra) {
+    SetBulkBudgetForTesting(base + extra);
+    taken = SortRangeRows(&book, range, FirstColumnSort(range, true));
+    if (!taken) {
+      ASSERT_EQ(book.error, kWorkbookOutOfMemory) << extra;
+      ASSERT_EQ(SheetBytes(&sheet), before) << extra;
+      ASSERT_EQ(book.undoHistory.Current(), -1) << extra;
+      ASSERT_EQ(BulkPagesCharged(), base) << extra;
+    }
+  }
+  ASSERT_TRUE(taken);
+  EXPECT_GT(extra, 1u);
+  const std::string sorted = SheetBytes(&sheet);
+  EXPECT_EQ(Column(sheet.cells, 0, 0, 2), (std::vector<double>{0, 1, 2}));
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_TRUE(book.UndoStep()) << round;
+    EXPECT_EQ(SheetBytes(&sheet), before);
+    ASSERT_TRUE(book.RedoStep()) << round;
+    EXPECT_EQ(SheetBytes(&sheet), sorted);
+  }
+  SetBulkBudgetForTesting(kBulkBudgetPages);
+}
+
 }  // namespace
