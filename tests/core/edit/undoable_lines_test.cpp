@@ -19,6 +19,26 @@ namespace {
 
 constexpr uint16_t kG = 6;
 
+// The cells byte for byte, the style each cell of the area shows and the
+// column and row records: runs cut and put back may come back as two runs
+// where there was one, showing the same styles.
+std::string Shown(CWorkBook& book, CWorkSheet* sheet) {
+  std::string dump;
+  ForEachRecord(sheet->cells, [&](const CellRecord& cell) {
+    dump.append(reinterpret_cast<const char*>(cell.Bytes()), cell.Size());
+    return true;
+  });
+  for (uint32_t row = 0; row < 720; ++row)
+    for (uint16_t column = 0; column < 12; ++column) {
+      // By what the style is: a compaction of the styles renumbers them.
+      const StyleRecord style = book.styles.StyleAt(sheet->format.CellStyle(row, column));
+      dump += char('a' + style.alignment.wrapText + 2 * style.alignment.fitToCell);
+    }
+  for (const ColumnRecord& record : sheet->format.columns) dump += std::to_string(record.widthWord) + ",";
+  for (uint32_t row = 0; row < sheet->format.rows.Count(); ++row) dump += std::to_string(*sheet->format.rows.At(row));
+  return dump;
+}
+
 // What a refusal must leave as it was.
 struct State {
   std::string sheet;
@@ -37,6 +57,13 @@ class UndoableLines : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(book.NewDocument());
     sheet = book.activeWorksheet;
+    // Three styles of the workbook's table, for runs to carry.
+    for (int k = 0; k < 3; ++k) {
+      StyleRecord style = StyleRecord::Default();
+      style.alignment.wrapText = k != 1;
+      style.alignment.fitToCell = k != 0;
+      ASSERT_TRUE(book.styles.FindOrAddStyle(style, &styles[k]));
+    }
   }
   void TearDown() override { SetBulkBudgetForTesting(kBulkBudgetPages); }
 
@@ -57,6 +84,7 @@ class UndoableLines : public ::testing::Test {
 
   CWorkBook book;
   CWorkSheet* sheet = nullptr;
+  uint16_t styles[3] = {};
 };
 
 // Long texts over G and H, as a series fills them: each edit is tried
@@ -69,13 +97,19 @@ TEST_F(UndoableLines, EditTakenAtTheEdgeIsUndoneAndRedoneUnderTheSameBudget) {
     bool rows;
     bool insert;
     uint32_t first, last;
+    // Numbers in A:F beside the texts, and runs over B:H on every other row.
+    bool crowded;
   };
   const Case cases[] = {
-      {"column G removed", false, false, kG, kG},
-      {"columns A:G removed", false, false, 0, kG},
-      {"rows 100-299 removed", true, false, 100, 299},
-      {"column G inserted", false, true, kG, kG},
-      {"rows 100-299 inserted", true, true, 100, 299},
+      {"column G removed", false, false, kG, kG, false},
+      {"columns A:G removed", false, false, 0, kG, false},
+      {"rows 100-299 removed", true, false, 100, 299, false},
+      {"column G inserted", false, true, kG, kG, false},
+      {"rows 100-299 inserted", true, true, 100, 299, false},
+      {"column G removed among numbers", false, false, kG, kG, true},
+      {"column C removed among texts", false, false, 2, 2, true},
+      {"rows 50-59 removed among numbers", true, false, 50, 59, true},
+      {"column B inserted among numbers", false, true, 1, 1, true},
   };
   const std::string text(894, 'x');
   for (const Case& c : cases) {
@@ -83,13 +117,21 @@ TEST_F(UndoableLines, EditTakenAtTheEdgeIsUndoneAndRedoneUnderTheSameBudget) {
     book.undoHistory.FreeAll();
     sheet->cells.Clear(true);
     sheet->cells.FreePool();
+    sheet->format.Clear(true);
     for (uint32_t row = 28; row <= 600; ++row) {
+      if (c.crowded) {
+        for (uint16_t column = 0; column < kG; ++column) PutNumber(sheet->cells, column, row, row * 10.0 + column);
+        if (row % 2 == 0) {
+          ASSERT_TRUE(sheet->format.runs.InsertRun({1, kG + 1, row, styles[row % 3]}, nullptr));
+        }
+      }
       PutText(sheet->cells, kG, row, text);
       PutText(sheet->cells, kG + 1, row, text);
     }
     PutFormula(sheet->cells, 10, 700, "=R[-600]C[-4]", 0, nullptr, 0, true);
     FillHistory();
     const State before = Now();
+    const std::string shownBefore = Shown(book, sheet);
     const uint32_t base = BulkPagesCharged();
     uint32_t extra = 0;
     bool taken = false;
@@ -104,15 +146,15 @@ TEST_F(UndoableLines, EditTakenAtTheEdgeIsUndoneAndRedoneUnderTheSameBudget) {
     }
     ASSERT_TRUE(taken);
     EXPECT_GT(extra, 1u);
-    const std::string after = SheetBytes(sheet);
-    EXPECT_NE(after, before.sheet);
+    const std::string shownAfter = Shown(book, sheet);
+    EXPECT_NE(SheetBytes(sheet), before.sheet);
     EXPECT_EQ(book.undoHistory.Current(), 2);
     EXPECT_EQ(book.undoHistory.Record(0).range.firstColumn, 0);
     for (int round = 0; round < 2; ++round) {
       ASSERT_TRUE(book.UndoStep()) << round << " error " << int(book.error);
-      EXPECT_EQ(SheetBytes(sheet), before.sheet);
+      EXPECT_TRUE(Shown(book, sheet) == shownBefore);
       ASSERT_TRUE(book.RedoStep()) << round << " error " << int(book.error);
-      EXPECT_EQ(SheetBytes(sheet), after);
+      EXPECT_TRUE(Shown(book, sheet) == shownAfter);
     }
     SetBulkBudgetForTesting(kBulkBudgetPages);
   }
