@@ -93,4 +93,34 @@ TEST_F(PutValueBound, SecondColumnIsRefusedAtOnceAndAFailurePartWayLosesNothing)
   VariantClear(&old);
 }
 
+// PutStyleID over a whole column with little room left: refused with the
+// runs and the pages charged as they were, also when the heap runs dry part
+// way; with room it gives every row the style.
+TEST_F(PutValueBound, StyleOfAWholeColumnIsCountedBeforeAnyRunChanges) {
+  ASSERT_EQ(sheet->PutStyleID(Text("$E$1:$E$3000"), 2), S_OK);
+  const auto styleAt = [&](const char* cell) {
+    int id = -1;
+    EXPECT_EQ(sheet->GetStyleID(Text(cell), &id), S_OK);
+    return id;
+  };
+  const uint32_t charged = BulkPagesCharged();
+  {
+    BulkBudgetLimit limit(200);
+    EXPECT_EQ(sheet->PutStyleID(Text("$E:$E"), 4), E_OUTOFMEMORY);
+  }
+  for (const int granted : {0, 3, 40}) {
+    AllocationLimit heap(granted);
+    EXPECT_EQ(sheet->PutStyleID(Text("$E:$E"), 4), E_OUTOFMEMORY) << granted;
+  }
+  EXPECT_EQ(styleAt("$E$1"), 2);
+  EXPECT_EQ(styleAt("$E$3000"), 2);
+  EXPECT_EQ(styleAt("$E$4000"), 0);
+  EXPECT_EQ(BulkPagesCharged(), charged);
+  ASSERT_EQ(sheet->PutStyleID(Text("$E:$E"), 4), S_OK);
+  EXPECT_EQ(styleAt("$E$1"), 4);
+  EXPECT_EQ(styleAt("$E$4000"), 4);
+  EXPECT_EQ(styleAt("$E$2097152"), 4);
+  EXPECT_EQ(styleAt("$F$1"), 0);
+}
+
 }  // namespace
