@@ -40,33 +40,41 @@ uint64_t SheetBackup::LinesEditBlocks(CWorkBook* book, CWorkSheet* sheet, uint32
                                       const CellRange& area) {
   const bool rows = operation == kEditRowsInserted || operation == kEditRowsDeleted;
   const bool removal = operation == kEditRowsDeleted || operation == kEditColumnsDeleted;
-  bool refused = false;
-  const uint64_t formulas = FormulaRewriteBlocks(book, sheet, operation, area, &refused);
-  if (refused || formulas == UINT64_MAX)
-    return formulas;
   const uint64_t whole = WholeCopyBlocks(*sheet);
   // The lines' cells as a copy packed in order (the removal's snapshot, and
   // the redo's), and their runs, which a copy or a cut through them may
   // split: at most every run block once more.
-  const uint64_t cells = sheet->cells.RangeCopyBlocks(area.firstColumn, area.lastColumn, area.firstRow, area.lastRow);
+  const uint64_t cells =
+      removal ? sheet->cells.RangeCopyBlocks(area.firstColumn, area.lastColumn, area.firstRow, area.lastRow) : 0;
   const uint64_t runs = uint64_t(sheet->format.runs.BlockCount()) + 1;
   // Inserted rows lengthen the row table; a removal's undo inserts them.
   const uint64_t count = rows ? uint64_t(area.lastRow) - area.firstRow + 1 : 0;
   const uint64_t rowPages = rows ? (count + kRowRecordsPerPage - 1) / kRowRecordsPerPage + 1 : 0;
-  if (!removal) {
-    // The inserted lines hold no cell: the undo keeps only their runs, and
-    // each of the three runs with the worksheet kept aside.
-    return whole + rowPages + 2 * runs + formulas + kEditSpareBlocks;
-  }
   // The copy the undo puts back goes into blocks that hold other cells,
   // splitting them: each split leaves at least half a block for the copies
   // after it, so the worksheet grows by at most twice the copy.
   const uint64_t regrowth = 2 * cells + 2;
-  const uint64_t edit = cells + runs + formulas + kEditSpareBlocks;
-  const uint64_t undo = cells + runs + formulas + whole + regrowth + runs + rowPages + kEditSpareBlocks;
-  const uint64_t redo = regrowth + (whole + regrowth) + cells + 2 * runs + formulas + kEditSpareBlocks;
-  uint64_t most = edit > undo ? edit : undo;
-  return most > redo ? most : redo;
+  // Without the formulas' rewrite, which adds the same to each: an edit
+  // that could not fit even so is refused without a walk of the formulas.
+  uint64_t most;
+  if (!removal) {
+    // The inserted lines hold no cell: the undo keeps only their runs, and
+    // each of the three runs with the worksheet kept aside.
+    most = whole + rowPages + 2 * runs + kEditSpareBlocks;
+  } else {
+    const uint64_t edit = cells + runs + kEditSpareBlocks;
+    const uint64_t undo = cells + runs + whole + regrowth + runs + rowPages + kEditSpareBlocks;
+    const uint64_t redo = regrowth + (whole + regrowth) + cells + 2 * runs + kEditSpareBlocks;
+    most = edit > undo ? edit : undo;
+    most = most > redo ? most : redo;
+  }
+  if (!sheet->cells.CouldHoldBlocks(most))
+    return most;
+  bool refused = false;
+  const uint64_t formulas = FormulaRewriteBlocks(book, sheet, operation, area, &refused);
+  if (refused || formulas == UINT64_MAX)
+    return formulas;
+  return most + formulas;
 }
 
 bool SheetBackup::LinesEditFits(CWorkBook* book, CWorkSheet* sheet, uint32_t operation, const CellRange& area) {

@@ -2,7 +2,7 @@
 // (lowered to a column and a third of the text): a second column beside it
 // is refused at once with nothing changed, and a request whose pages the
 // heap refuses part way leaves the range as it was, the cells it replaced
-// included.
+// included. PutStyleID over a whole column is counted the same way.
 
 #include "automation/objects/aworkbook_win32.h"
 
