@@ -99,6 +99,9 @@ TEST_F(UndoableLines, EditTakenAtTheEdgeIsUndoneAndRedoneUnderTheSameBudget) {
     uint32_t first, last;
     // Numbers in A:F beside the texts, and runs over B:H on every other row.
     bool crowded;
+    // Formulas in L reading B, which the edit rewrites one character
+    // shorter or longer.
+    bool formulas = false;
   };
   const Case cases[] = {
       {"column G removed", false, false, kG, kG, false},
@@ -110,6 +113,9 @@ TEST_F(UndoableLines, EditTakenAtTheEdgeIsUndoneAndRedoneUnderTheSameBudget) {
       {"column C removed among texts", false, false, 2, 2, true},
       {"rows 50-59 removed among numbers", true, false, 50, 59, true},
       {"column B inserted among numbers", false, true, 1, 1, true},
+      {"column G removed under formulas", false, false, kG, kG, true, true},
+      {"column C inserted under formulas", false, true, 2, 2, true, true},
+      {"rows 30-39 removed under formulas", true, false, 29, 38, false, true},
   };
   const std::string text(894, 'x');
   for (const Case& c : cases) {
@@ -127,6 +133,10 @@ TEST_F(UndoableLines, EditTakenAtTheEdgeIsUndoneAndRedoneUnderTheSameBudget) {
       }
       PutText(sheet->cells, kG, row, text);
       PutText(sheet->cells, kG + 1, row, text);
+      if (c.formulas) {
+        const std::string formula = "=R[" + std::to_string(int(row) - 699) + "]C[-10]";
+        PutFormula(sheet->cells, 11, row, formula.c_str(), 0, nullptr, 0, true);
+      }
     }
     PutFormula(sheet->cells, 10, 700, "=R[-600]C[-4]", 0, nullptr, 0, true);
     FillHistory();
