@@ -9,6 +9,12 @@ bool EditLinesWithUndo(CWorkBook* book, bool rows, bool insert, uint32_t first, 
     book->error = rows ? kWorkbookNoRoomForRows : kWorkbookNoRoomForColumns;
     return false;
   }
+  // Lines that could never fit the grid are refused as such, whatever the
+  // memory.
+  if (insert && !LinesFitGrid(sheet->cells, rows, first, last - first + 1)) {
+    book->error = rows ? kWorkbookNoRoomForRows : kWorkbookNoRoomForColumns;
+    return false;
+  }
   const UndoRange lines = rows ? UndoRange{0, first, kMaxColumn, last}
                                : UndoRange{uint16_t(first), 0, uint16_t(last), kMaxRow};
   UndoHistory& history = book->undoHistory;

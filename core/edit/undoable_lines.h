@@ -6,7 +6,13 @@
 
 #include <cstdint>
 
+class CellStore;
 class CWorkBook;
+
+// Whether count lines inserted at first (rows, else columns) leave every
+// cell of the store on the grid: an insertion that would push one off is
+// refused as a whole.
+bool LinesFitGrid(const CellStore& cells, bool rows, uint32_t first, uint32_t count);
 
 // Rows (rows set) or columns first..last inserted (insert set) or removed,
 // with their step. Refused at once, with the workbook's error, unless the

@@ -3,6 +3,7 @@
 // nothing moves.
 
 #include "core/edit/reference_adjust.h"
+#include "core/edit/undoable_lines.h"
 #include "core/workbook/workbook.h"
 
 namespace {
@@ -18,17 +19,6 @@ uint8_t WorkbookErrorOf(uint8_t failure, bool rows) {
   }
 }
 
-// Whether the cells can move down (or right) by the span without one
-// leaving the grid.
-bool CellsHaveRoom(const CellStore& cells, bool rows, uint32_t first, uint32_t count) {
-  uint16_t lastColumn = 0;
-  uint32_t lastRow = 0;
-  if (!cells.GetUsedRange(nullptr, &lastColumn, nullptr, &lastRow)) return true;
-  const uint64_t last = rows ? lastRow : lastColumn;
-  const uint64_t limit = rows ? kMaxRow : kMaxColumn;
-  return last < first || last + count <= limit;
-}
-
 bool EditLines(CWorkBook& book, CWorkSheet* sheet, uint32_t operation, uint32_t first, uint32_t last) {
   const bool rows = operation == kEditRowsInserted || operation == kEditRowsDeleted;
   const bool insert = operation == kEditRowsInserted || operation == kEditColumnsInserted;
@@ -38,7 +28,7 @@ bool EditLines(CWorkBook& book, CWorkSheet* sheet, uint32_t operation, uint32_t 
     return false;
   }
   const uint32_t count = last - first + 1;
-  if (insert && !CellsHaveRoom(sheet->cells, rows, first, count)) {
+  if (insert && !LinesFitGrid(sheet->cells, rows, first, count)) {
     book.error = rows ? kWorkbookNoRoomForRows : kWorkbookNoRoomForColumns;
     return false;
   }
@@ -106,6 +96,15 @@ bool EditLines(CWorkBook& book, CWorkSheet* sheet, uint32_t operation, uint32_t 
 }
 
 }  // namespace
+
+bool LinesFitGrid(const CellStore& cells, bool rows, uint32_t first, uint32_t count) {
+  uint16_t lastColumn = 0;
+  uint32_t lastRow = 0;
+  if (!cells.GetUsedRange(nullptr, &lastColumn, nullptr, &lastRow)) return true;
+  const uint64_t last = rows ? lastRow : lastColumn;
+  const uint64_t limit = rows ? kMaxRow : kMaxColumn;
+  return last < first || last + count <= limit;
+}
 
 bool CWorkBook::InsertRows(CWorkSheet* sheet, uint32_t firstRow, uint32_t lastRow) {
   return EditLines(*this, sheet, kEditRowsInserted, firstRow, lastRow);

@@ -204,15 +204,19 @@ TEST_F(UndoableLines, RemovalFailingAtAnyAllocationLeavesNoStep) {
   EXPECT_EQ(SheetBytes(sheet), before.sheet);
 }
 
-// An insertion pushing a cell off the grid is refused with its own error
-// and leaves the history as it was.
+// An insertion pushing a cell off the grid is refused with its own error,
+// also with no memory left, and leaves the history as it was.
 TEST_F(UndoableLines, InsertionOffTheGridKeepsTheHistory) {
   PutNumber(sheet->cells, 0, kMaxRow, 1);
   FillHistory();
   const State before = Now();
-  EXPECT_FALSE(EditLinesWithUndo(&book, true, true, 5, 5));
-  EXPECT_EQ(book.error, kWorkbookNoRoomForRows);
-  EXPECT_TRUE(Now() == before);
+  // Whatever the memory left: the grid refuses it before the budget does.
+  for (const uint32_t extra : {0u, 1000u}) {
+    SetBulkBudgetForTesting(BulkPagesCharged() + extra);
+    EXPECT_FALSE(EditLinesWithUndo(&book, true, true, 5, 5));
+    EXPECT_EQ(book.error, kWorkbookNoRoomForRows) << extra;
+    EXPECT_TRUE(Now() == before) << extra;
+  }
 }
 
 // An undo that fails part way puts the worksheet back from its copy; the
