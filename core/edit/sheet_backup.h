@@ -32,9 +32,11 @@ class SheetBackup {
   // the undo of that edit and then its redo need, each in its turn: an edit
   // of lines is taken only when all three will fit, since its undo keeps
   // the whole worksheet aside (Take(sheet)) and puts a removal's cells back
-  // by copying them. 0 when the edit will refuse by itself (a cell or a
-  // reference would leave the grid, a formula grow too long); UINT64_MAX
-  // when memory ran out counting.
+  // by copying them. The formulas' rewrite is counted only when the rest
+  // fits: what does not fit even without it is answered without a walk of
+  // them. 0 when the edit will refuse by itself (a reference would leave
+  // the grid, a formula grow too long); UINT64_MAX when memory ran out
+  // counting.
   static uint64_t LinesEditBlocks(CWorkBook* book, CWorkSheet* sheet, uint32_t operation, const CellRange& area);
   // The same as a check: false with the workbook's error
   // kWorkbookOutOfMemory when they would not fit.
