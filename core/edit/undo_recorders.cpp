@@ -428,9 +428,9 @@ bool UndoHistory::RecordItemMoved(CWorkBook* book, CWorkSheetTree::CTreeItem* it
 }
 
 bool UndoHistory::RecordSort(CWorkBook* book, const UndoRange& range, const uint32_t* permutation) {
-  const int32_t index = BeginStep(book, kUndoStepSort, range);
+  // The order is checked and copied before the step is taken: a refusal
+  // leaves the history as it was, its redo tail included.
   if (!permutation || !ValidRange(range)) {
-    FailStep(book, index);
     book->error = kWorkbookInvalidCacheIndex;
     return false;
   }
@@ -440,7 +440,8 @@ bool UndoHistory::RecordSort(CWorkBook* book, const UndoRange& range, const uint
   if (!copy || !taken) {
     std::free(copy);
     std::free(taken);
-    return FailStep(book, index);
+    book->error = kWorkbookOutOfMemory;
+    return false;
   }
   // Undo inverts the permutation by indexing with its entries: only a true
   // permutation of the range's rows is safe to keep.
@@ -449,7 +450,6 @@ bool UndoHistory::RecordSort(CWorkBook* book, const UndoRange& range, const uint
     if (from < range.firstRow || from > range.lastRow || taken[from - range.firstRow]) {
       std::free(copy);
       std::free(taken);
-      FailStep(book, index);
       book->error = kWorkbookInvalidCacheIndex;
       return false;
     }
@@ -457,6 +457,7 @@ bool UndoHistory::RecordSort(CWorkBook* book, const UndoRange& range, const uint
     copy[k] = from;
   }
   std::free(taken);
+  const int32_t index = BeginStep(book, kUndoStepSort, range);
   records_[index].sortRange = range;
   records_[index].permutation = copy;
   records_[index].storageKind = kUndoOwnsPermutation;

@@ -183,8 +183,9 @@ class UndoHistory {
   bool RecordItemMoved(CWorkBook* book, CWorkSheetTree::CTreeItem* item, int32_t fromIndex, uint16_t fromDepth,
                        const char* fromName = nullptr, KeptFormulaTexts* kept = nullptr);
   // permutation[r - range.firstRow]: the row whose contents went to row r.
-  // False with kWorkbookInvalidCacheIndex (no step) when it is not a
-  // permutation of the range's rows.
+  // False with kWorkbookInvalidCacheIndex when it is not a permutation of
+  // the range's rows (kWorkbookOutOfMemory when it cannot be copied), the
+  // history then as it was.
   bool RecordSort(CWorkBook* book, const UndoRange& range, const uint32_t* permutation);
   // Rows (columns) first..last were inserted; the WithSnapshot forms are
   // recorded before they are deleted and keep their cells and formats.
