@@ -228,6 +228,15 @@ void BlockStore::FreePool() {
   poolCount_ = 0;
 }
 
+void BlockStore::FreePoolDownTo(uint32_t count) {
+  while (spareBlocks_ && poolCount_ > count) {
+    CellBlock* next = spareBlocks_->next;
+    FreeBulkPage(spareBlocks_);
+    spareBlocks_ = next;
+    --poolCount_;
+  }
+}
+
 void BlockStore::ClearPageIndex(bool freePages) {
   // The pages stay as they were built: when every allocated page was in use
   // and the chain does not change before the next pass, that pass takes

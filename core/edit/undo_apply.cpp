@@ -8,6 +8,7 @@
 
 #include "core/edit/array_result_cover.h"
 #include "core/edit/reference_adjust.h"
+#include "core/edit/row_reorder.h"
 #include "core/edit/sheet_backup.h"
 #include "core/edit/tree_references.h"
 #include "core/workbook/item_names.h"
@@ -300,18 +301,11 @@ bool UndoSort(CWorkBook* book, CWorkSheet* sheet, UndoRecord& step) {
   if (!inverse)
     return Fail(book, kWorkbookOutOfMemory);
   for (uint32_t k = 0; k < count; ++k) inverse[step.permutation[k] - range.firstRow] = range.firstRow + k;
-  if (!book->ReorderCellRows(&sheet->cells, range.firstColumn, range.lastColumn, range.firstRow, range.lastRow,
-                             inverse)) {
+  // Everything the reversal takes is had first: it completes or changes nothing.
+  RowReorder reorder;
+  if (!reorder.Prepare(book, sheet, range, inverse) || !reorder.Commit(book)) {
     std::free(inverse);
     return false;
-  }
-  if (!book->ReorderStyleRows(&sheet->format, range.firstColumn, range.lastColumn, range.firstRow,
-                              range.lastRow, inverse)) {
-    // The cells go back to the order the step describes.
-    book->ReorderCellRows(&sheet->cells, range.firstColumn, range.lastColumn, range.firstRow, range.lastRow,
-                          step.permutation);
-    std::free(inverse);
-    return Fail(book, kWorkbookOutOfMemory);
   }
   std::free(step.permutation);
   step.permutation = inverse;

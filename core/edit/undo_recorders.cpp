@@ -455,9 +455,9 @@ bool UndoHistory::RecordItemMoved(CWorkBook* book, CWorkSheetTree::CTreeItem* it
 }
 
 bool UndoHistory::RecordSort(CWorkBook* book, const UndoRange& range, const uint32_t* permutation) {
-  const int32_t index = BeginStep(book, kUndoStepSort, range);
+  // The order is checked and copied before the step is taken: a refusal
+  // leaves the history as it was, its redo tail included.
   if (!permutation || !ValidRange(range)) {
-    FailStep(book, index);
     book->error = kWorkbookInvalidCacheIndex;
     return false;
   }
@@ -467,7 +467,8 @@ bool UndoHistory::RecordSort(CWorkBook* book, const UndoRange& range, const uint
   if (!copy || !taken) {
     std::free(copy);
     std::free(taken);
-    return FailStep(book, index);
+    book->error = kWorkbookOutOfMemory;
+    return false;
   }
   // Undo inverts the permutation by indexing with its entries: only a true
   // permutation of the range's rows is safe to keep.
@@ -476,7 +477,6 @@ bool UndoHistory::RecordSort(CWorkBook* book, const UndoRange& range, const uint
     if (from < range.firstRow || from > range.lastRow || taken[from - range.firstRow]) {
       std::free(copy);
       std::free(taken);
-      FailStep(book, index);
       book->error = kWorkbookInvalidCacheIndex;
       return false;
     }
@@ -484,25 +484,44 @@ bool UndoHistory::RecordSort(CWorkBook* book, const UndoRange& range, const uint
     copy[k] = from;
   }
   std::free(taken);
+  const int32_t index = BeginStep(book, kUndoStepSort, range);
   records_[index].sortRange = range;
   records_[index].permutation = copy;
   records_[index].storageKind = kUndoOwnsPermutation;
   return true;
 }
 
-bool UndoHistory::SnapshotLines(CWorkBook* book, uint8_t stepKind, const UndoRange& rect, bool withSnapshot) {
-  const int32_t index = BeginStep(book, stepKind, rect);
+bool UndoHistory::PrepareLinesStep(CWorkBook* book, uint8_t stepKind, const UndoRange& lines, bool withSnapshot) {
+  CWorkSheet* sheet = book->activeWorksheet;
+  if (!ValidRange(lines) || !sheet) {
+    book->error = kWorkbookOutOfMemory;
+    return false;
+  }
+  const bool rows = stepKind == kUndoStepRowsChange;
+  const uint32_t operation = rows ? (withSnapshot ? kEditRowsDeleted : kEditRowsInserted)
+                                  : (withSnapshot ? kEditColumnsDeleted : kEditColumnsInserted);
   // Taking inserted or removed lines back keeps the whole worksheet aside:
-  // lines whose step could not be applied are refused before they move.
-  if (!ValidRange(rect) || !book->activeWorksheet || !SheetBackup::WholeCopyFits(*book->activeWorksheet))
-    return FailStep(book, index);
-  if ((withSnapshot && !SnapshotRange(book, book->activeWorksheet, rect, index, true, true)) ||
-      !KeepRewrittenFormulas(book, book->activeWorksheet, index, withSnapshot)) {
+  // lines whose step could not be applied are refused before they move,
+  // and before the history changes.
+  if (!SheetBackup::LinesEditFits(book, sheet, operation,
+                                  CellRange{lines.firstColumn, lines.firstRow, lines.lastColumn, lines.lastRow}))
+    return false;
+  DiscardPreparedStep();
+  FillStepHead(book, &records_[kUndoScratchRecord], stepKind, lines);
+  if ((withSnapshot && !SnapshotRange(book, sheet, lines, kUndoScratchRecord, true, true)) ||
+      !KeepRewrittenFormulas(book, sheet, kUndoScratchRecord, withSnapshot)) {
     const uint8_t error = book->error;
-    FailStep(book, index);
+    DiscardPreparedStep();
     book->error = error;
     return false;
   }
+  return true;
+}
+
+bool UndoHistory::SnapshotLines(CWorkBook* book, uint8_t stepKind, const UndoRange& rect, bool withSnapshot) {
+  if (!PrepareLinesStep(book, stepKind, rect, withSnapshot))
+    return false;
+  CommitPreparedStep();
   return true;
 }
 

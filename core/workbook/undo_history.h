@@ -191,15 +191,29 @@ class UndoHistory {
   bool RecordItemMoved(CWorkBook* book, CWorkSheetTree::CTreeItem* item, int32_t fromIndex, uint16_t fromDepth,
                        const char* fromName = nullptr, KeptFormulaTexts* kept = nullptr);
   // permutation[r - range.firstRow]: the row whose contents went to row r.
-  // False with kWorkbookInvalidCacheIndex (no step) when it is not a
-  // permutation of the range's rows.
+  // False with kWorkbookInvalidCacheIndex when it is not a permutation of
+  // the range's rows (kWorkbookOutOfMemory when it cannot be copied), the
+  // history then as it was.
   bool RecordSort(CWorkBook* book, const UndoRange& range, const uint32_t* permutation);
   // Rows (columns) first..last were inserted; the WithSnapshot forms are
   // recorded before they are deleted and keep their cells and formats.
+  // Each is refused, with the history as it was, unless the edit, its undo
+  // and its redo will fit (SheetBackup::LinesEditFits).
   bool RecordRowsChange(CWorkBook* book, uint32_t firstRow, uint32_t lastRow);
   bool RecordRowsChangeWithSnapshot(CWorkBook* book, uint32_t firstRow, uint32_t lastRow);
   bool RecordColumnsChange(CWorkBook* book, uint16_t firstColumn, uint16_t lastColumn);
   bool RecordColumnsChangeWithSnapshot(CWorkBook* book, uint16_t firstColumn, uint16_t lastColumn);
+
+  // A step of inserted (withSnapshot false) or removed lines built in the
+  // scratch record, the history untouched, so that an edit refused or
+  // failing after it leaves the history as it was: the edit runs between
+  // this and CommitPreparedStep, which makes it the newest step (the redo
+  // tail discarded), or DiscardPreparedStep. False, with the workbook's
+  // error and nothing kept, when the edit would not fit (as the recorders)
+  // or the step finds no memory.
+  bool PrepareLinesStep(CWorkBook* book, uint8_t stepKind, const UndoRange& lines, bool withSnapshot);
+  void CommitPreparedStep();
+  void DiscardPreparedStep();
 
   // Whether an edit of the rectangle, which keeps a copy of its cells in its
   // step and then writes newBlocks blocks of new cells, can run to its end
@@ -287,6 +301,10 @@ class UndoHistory {
  private:
   // The next slot for a new step, cleared, the redo tail freed; its index.
   int32_t BeginStep(CWorkBook* book, uint8_t stepKind, const UndoRange& range);
+  // The same without the head: the slot made current and cleared.
+  int32_t OpenSlot();
+  // The step's kind, worksheet, range and cursor.
+  static void FillStepHead(CWorkBook* book, UndoRecord* record, uint8_t stepKind, const UndoRange& range);
   // Called with the index already increased.
   int32_t TakeSlot(int32_t index);
   // A recorder's failure: the slot cleared again, the workbook's error set.
