@@ -414,6 +414,12 @@ class PendingGather {
   // for it), else the one kept (null when none is). Those of formulas above
   // it on the chain, whose lists start after it, are done with.
   term_budget::Settled* SettledFor(uint32_t base, bool fresh);
+  // SettledFor a kept one, the common case in line: the formula's is the
+  // last kept while none above it on the chain has one.
+  term_budget::Settled* KeptSettledFor(uint32_t base) {
+    if (settleCount_ > 0 && settles_[settleCount_ - 1].base == base) return &settles_[settleCount_ - 1];
+    return SettledFor(base, false);
+  }
   // The list place of the entry of the cell noted last: listed, read again
   // at once or found listed again. Meaningful only where ListedAt says the
   // entry there is the cell's.
