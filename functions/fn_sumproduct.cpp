@@ -76,20 +76,31 @@ bool ReadOnPastBadTotal(PendingGather& gather) {
   return true;
 }
 
-// The term of a pair of SumRowPairs that is not two plain numbers, read
-// through the readers while gathering is open, just after its second cell
-// (whose entry is the last noted): true when it stands at an entry the pair
-// listed (see SumProductTerms::Note). a and b as read, 0 for a cell that
-// reads as no number. Out of the pair's loop, which runs without it where
-// nothing is gathered.
-[[gnu::noinline]] bool NotePairTerm(SumProductTerms& terms, uint32_t listed, const CellRecord* cellX,
-                                    const CellRecord* cellY, uint32_t entryX, double a, bool readableX, double b,
-                                    bool readableY, double total) {
+// A pair of SumRowPairs that is not two plain numbers, read through the
+// readers, its term noted while gathering is open: false when either
+// reads as no number (the position is skipped). Out of the common pair's
+// loop, which keeps its values in registers.
+bool ReadPair(EvalState& state, uint16_t first, const ArgRange& x, const ArgRange& y, const CellRecord* cellX,
+              const CellRecord* cellY, SumProductTerms& terms, double total, double* a, double* b, bool* ownTerm) {
+  const uint32_t listed = terms.Listed();
   const CellRecord* cells[2] = {cellX, cellY};
-  const uint32_t entries[2] = {entryX, terms.EntryOfLastRead()};
-  const double factors[2] = {a, b};
-  const bool readable[2] = {readableX, readableY};
-  return terms.Note(listed, term_budget::Position{cells, entries, factors, readable, 2, a * b}, total);
+  double factors[2];
+  bool readable[2];
+  uint32_t entries[2];
+  for (uint16_t i = 0; i < 2; ++i) {
+    readable[i] =
+        ReadCellNumberInPlace(state, static_cast<uint16_t>(first + i), i == 0 ? x : y, cells[i], &factors[i]) ==
+        kErrorNone;
+    if (!readable[i]) factors[i] = 0.0;
+    entries[i] = terms.EntryOfLastRead();
+  }
+  // Where nothing is gathered, the pair's term is not even built.
+  if (terms.Gather().Open())
+    *ownTerm =
+        terms.Note(listed, term_budget::Position{cells, entries, factors, readable, 2, factors[0] * factors[1]}, total);
+  *a = factors[0];
+  *b = factors[1];
+  return readable[0] && readable[1];
 }
 
 // SUMPRODUCT of two worksheet ranges read along their rows (see RowPairs);
@@ -111,18 +122,9 @@ bool SumRowPairs(EvalState& state, uint16_t first, ArgRange& x, ArgRange& y, dou
     double a = numbers ? cellX->Number() : 0.0;
     double b = numbers ? cellY->Number() : 0.0;
     if (!numbers || IsBadNumber(a) || IsBadNumber(b)) {
-      // Through the readers; a cell that reads as no number is a factor 0,
-      // and the position is skipped.
-      const uint32_t listed = terms.Listed();
-      const bool readableX = ReadCellNumberInPlace(state, first, x, cellX, &a) == kErrorNone;
-      const uint32_t entryX = terms.EntryOfLastRead();
-      const bool readableY = ReadCellNumberInPlace(state, static_cast<uint16_t>(first + 1), y, cellY, &b) == kErrorNone;
-      if (terms.Gather().Open()) {
-        ownTerm = NotePairTerm(terms, listed, cellX, cellY, entryX, readableX ? a : 0.0, readableX, readableY ? b : 0.0,
-                               readableY, *total);
-        notesStanding = terms.NotesStanding();
-      }
-      if (!readableX || !readableY) continue;
+      const bool readable = ReadPair(state, first, x, y, cellX, cellY, terms, *total, &a, &b, &ownTerm);
+      notesStanding = terms.NotesStanding();
+      if (!readable) continue;
     } else if (notesStanding) {
       terms.Gather().AddTerm(a * b);
     }
