@@ -237,8 +237,8 @@ class PendingGather {
     ~SearchScope() { Leave(); }
     // A new search in place of this one, from the next cell read on: a walk
     // of its own, so that nothing after a cell the old key could not judge
-    // is taken once a value before it changed.
-    // It finds the cells it reads again as this one did (FindReadsAgain).
+    // is taken once a value before it changed. It finds the cells it reads
+    // again as this one did (FindReadsAgain).
     void Restart(SearchMatch match, const void* key, uint32_t size) {
       const bool findsReadsAgain = gather_.findsReadsAgain_;
       Leave();
@@ -361,16 +361,6 @@ class PendingGather {
     return magnitude == 0 || (magnitude >= 1 / limit && magnitude <= limit);
   }
 
-  // The walk under way keeps a budget of its terms, for a handler that
-  // stops at a bad running total and says what each term it reads is: the
-  // pass then takes the cells after a changed one while the terms that
-  // reach them, new values included, keep every total a number (see
-  // term_budget::KeepsTotalsSound), whatever each value's size. Set once the walk is
-  // entered, before it reads.
-  // With factorsByEntry, the walk notes the term of every reading of a cell
-  // (see term_budget::NotePosition): a cell this evaluation listed and the
-  // walk reads again, anywhere, is found (LastNoted) rather than ending the
-  // list.
   // The walk under way, entered, goes on past a cell it reads again as it
   // did at the cell's first reading: whether it stops there depends on the
   // cell's value (judged by its search's key, for a search) and on cells
@@ -384,6 +374,16 @@ class PendingGather {
   void FindReadsAgain() {
     if (depth_ == 1) findsReadsAgain_ = true;
   }
+  // The walk under way keeps a budget of its terms, for a handler that
+  // stops at a bad running total and says what each term it reads is: the
+  // pass then takes the cells after a changed one while the terms that
+  // reach them, new values included, keep every total a number (see
+  // term_budget::KeepsTotalsSound), whatever each value's size. Set once the walk is
+  // entered, before it reads.
+  // With factorsByEntry, the walk notes the term of every reading of a cell
+  // (see term_budget::NotePosition): a cell this evaluation listed and the
+  // walk reads again, anywhere, is found (LastNoted) rather than ending the
+  // list.
   void StartBudget(bool factorsByEntry = false) {
     fixed_ = 0;
     termBits_ = term_budget::kBudgeted;
@@ -618,9 +618,8 @@ class PendingGather {
   // whatever the values (RANK's value after its list, a list read again
   // from its start), or that judges a second reading as the first
   // (StartBudget's factors by entry, FindReadsAgain): taken before the pass
-  // reaches this read, it is then
-  // calculated, and a value of its that changed made the list diverge at
-  // its entry. Looked for from the entry after the one found last, within
+  // reaches this read, it is then calculated, and a value of its that
+  // changed made the list diverge at its entry. Looked for from the entry after the one found last, within
   // twice as many looks per evaluation as it has entries, so that no
   // evaluation spends more than its list is long.
   bool ListedAgain(const CellRecord* cell);
