@@ -8,7 +8,12 @@
 //   of two is near the smallest normal number), O =A*$X$1*1E144 (huge: the
 //   total of the squares nears the largest number at 100,000 rows).
 //   The total stands in column H, in the first row (above) or the row after
-//   the data (below). {n} stands for n, {m} for n + 1, {p} for n + 3.
+//   the data (below). {n} stands for n, {m} for n + 1, {p} for n + 3, {l}
+//   for n - 1.
+// The functions that walk two ranges as pairs (PEARSON, RSQ, STEYX,
+// SUMXMY2, SUMX2MY2, SUMX2PY2) are timed over a column and its lag a row
+// apart, the later range first ("this period against the last"): a cell of
+// one range is read again as the other's a pair later.
 // Everything is typed before the first pass, as a file whose stored values
 // are missing opens. Counters, processor time of this thread in
 // milliseconds: first_ms (the first pass), f9_ms (a pass with nothing
@@ -51,6 +56,13 @@ const char* const kLagBesideOther = "=SUMPRODUCT(B1:B{n},B2:B{m},T1:T{n})";
 const char* const kLagOfTiny = "=SUMPRODUCT(P1:P{n},P2:P{m})";
 // Three rows apart, and a row apart from the same range.
 const char* const kOffsetsAndRepeat = "=SUMPRODUCT(B1:B{n},Q4:Q{p},B2:B{m})";
+// A column against its lag, the later range first.
+const char* const kPearsonOfLag = "=PEARSON(C2:C{n},C1:C{l})";
+const char* const kRsqOfLag = "=RSQ(C2:C{n},C1:C{l})";
+const char* const kSteyxOfLag = "=STEYX(C2:C{n},C1:C{l})";
+const char* const kSumXmY2OfLag = "=SUMXMY2(C2:C{n},C1:C{l})";
+const char* const kSumX2mY2OfLag = "=SUMX2MY2(B2:B{n},B1:B{l})";
+const char* const kSumX2pY2OfLag = "=SUMX2PY2(C2:C{n},C1:C{l})";
 
 std::string ExpandRows(const char* total, uint32_t rows) {
   std::string text = Expand(total, rows);
@@ -58,6 +70,8 @@ std::string ExpandRows(const char* total, uint32_t rows) {
     text.replace(at, 3, std::to_string(rows + 1));
   for (size_t at = text.find("{p}"); at != std::string::npos; at = text.find("{p}"))
     text.replace(at, 3, std::to_string(rows + 3));
+  for (size_t at = text.find("{l}"); at != std::string::npos; at = text.find("{l}"))
+    text.replace(at, 3, std::to_string(rows - 1));
   return text;
 }
 
@@ -81,6 +95,12 @@ void SharedCellsLayout(benchmark::State& state, const char* total, bool above) {
   BENCHMARK(BM_##name##Below)->Arg(10000)->Arg(20000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond); \
   BENCHMARK(BM_##name##Above)->Arg(10000)->Arg(20000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond)
 
+#define PAIRS_OF_LAG_LAYOUT(name, total)                                                                          \
+  void BM_##name##Below(benchmark::State& state) { SharedCellsLayout(state, total, false); }                       \
+  void BM_##name##Above(benchmark::State& state) { SharedCellsLayout(state, total, true); }                        \
+  BENCHMARK(BM_##name##Below)->Arg(10000)->Arg(20000)->Arg(40000)->Iterations(1)->Unit(benchmark::kMillisecond);  \
+  BENCHMARK(BM_##name##Above)->Arg(10000)->Arg(20000)->Arg(40000)->Iterations(1)->Unit(benchmark::kMillisecond)
+
 SHARED_CELLS_LAYOUT(WeightedSquares, kWeightedSquares);
 SHARED_CELLS_LAYOUT(RepeatedOfFour, kRepeatedOfFour);
 SHARED_CELLS_LAYOUT(RepeatedOfFive, kRepeatedOfFive);
@@ -90,5 +110,12 @@ SHARED_CELLS_LAYOUT(LagOfRates, kLagOfRates);
 SHARED_CELLS_LAYOUT(LagBesideOther, kLagBesideOther);
 SHARED_CELLS_LAYOUT(LagOfTiny, kLagOfTiny);
 SHARED_CELLS_LAYOUT(OffsetsAndRepeat, kOffsetsAndRepeat);
+
+PAIRS_OF_LAG_LAYOUT(PearsonOfLag, kPearsonOfLag);
+PAIRS_OF_LAG_LAYOUT(RsqOfLag, kRsqOfLag);
+PAIRS_OF_LAG_LAYOUT(SteyxOfLag, kSteyxOfLag);
+PAIRS_OF_LAG_LAYOUT(SumXmY2OfLag, kSumXmY2OfLag);
+PAIRS_OF_LAG_LAYOUT(SumX2mY2OfLag, kSumX2mY2OfLag);
+PAIRS_OF_LAG_LAYOUT(SumX2pY2OfLag, kSumX2pY2OfLag);
 
 }  // namespace

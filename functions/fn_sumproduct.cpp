@@ -94,8 +94,10 @@ bool ReadPair(EvalState& state, uint16_t first, const ArgRange& x, const ArgRang
     if (!readable[i]) factors[i] = 0.0;
     entries[i] = terms.EntryOfLastRead();
   }
-  *ownTerm =
-      terms.Note(listed, term_budget::Position{cells, entries, factors, readable, 2, factors[0] * factors[1]}, total);
+  // Where nothing is gathered, the pair's term is not even built.
+  if (terms.Gather().Open())
+    *ownTerm =
+        terms.Note(listed, term_budget::Position{cells, entries, factors, readable, 2, factors[0] * factors[1]}, total);
   *a = factors[0];
   *b = factors[1];
   return readable[0] && readable[1];

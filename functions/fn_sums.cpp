@@ -145,6 +145,9 @@ void SumOfPairs(EvalState& state, PairSum kind) {
   bool committed = false;
   PendingGather::WalkScope pairsWalk(gather, PendingGather::kPlainValue | PendingGather::kTameValue, walks);
   PendingGather::SearchScope stretch(gather, &DifferencesStopAt, &key, sizeof key, !walks);
+  // A cell of both ranges (a range and its lag, whichever comes first) is
+  // read again alike: a term of a value the walk or its stretch takes.
+  gather.FindReadsAgain();
   // Whether a pair whose cells not yet calculated were just listed holds,
   // only in those, stored values the stretch does not take (none, or left
   // by a file written elsewhere): the evaluation is to be made again, and

@@ -53,9 +53,11 @@ uint32_t PairedMoments(EvalState& state, ArgRange& x, ArgRange& y, RunningCoMome
   *moments = RunningCoMoments{};
   const uint16_t first = FirstArg(state);
   // The pairs are read on while both cells are numbers; a pair with an
-  // error may end the walk.
+  // error may end the walk. A cell of both lists (a list and its lag,
+  // whichever comes first) is read again alike.
   PendingGather& gather = state.pendingGather;
   PendingGather::WalkScope walk(gather, PendingGather::kPlainValue);
+  gather.FindReadsAgain();
   uint32_t error = kErrorNone;
   for (;;) {
     const CellRecord* cellX = NextArgCell(x);

@@ -270,10 +270,11 @@ uint32_t PendingGather::RoomHeld(RoomList list) const {
 }
 
 bool PendingGather::ListedAgain(const CellRecord* cell) {
-  // A walk that notes the term of each reading finds the entry's cell again
+  // A walk that notes the term of each reading, or that goes on past a
+  // second reading as past the first, finds the entry's cell again
   // (LastNoted); other walks whose values may stop them cannot judge a
   // second reading.
-  if (depth_ != 0 && (flags_ != 0 || search_) && !factorsByEntry_) return false;
+  if (depth_ != 0 && (flags_ != 0 || search_) && !factorsByEntry_ && !findsReadsAgain_) return false;
   const uint32_t listed = count_ - base_;
   uint32_t i = found_ < count_ ? found_ : base_;
   for (uint32_t n = 0; n < listed; ++n) {

@@ -161,6 +161,7 @@ class PendingGather {
     state_ = 0;
     depth_ = 0;
     factorsByEntry_ = false;
+    findsReadsAgain_ = false;
     exactWalk_ = false;
     lastWalk_ = 0;
     search_ = nullptr;
@@ -236,10 +237,13 @@ class PendingGather {
     ~SearchScope() { Leave(); }
     // A new search in place of this one, from the next cell read on: a walk
     // of its own, so that nothing after a cell the old key could not judge
-    // is taken once a value before it changed.
+    // is taken once a value before it changed. It finds the cells it reads
+    // again as this one did (FindReadsAgain).
     void Restart(SearchMatch match, const void* key, uint32_t size) {
+      const bool findsReadsAgain = gather_.findsReadsAgain_;
       Leave();
       gather_.EnterSearch(match, key, size);
+      gather_.findsReadsAgain_ = findsReadsAgain;
     }
     SearchScope(const SearchScope&) = delete;
     SearchScope& operator=(const SearchScope&) = delete;
@@ -357,6 +361,19 @@ class PendingGather {
     return magnitude == 0 || (magnitude >= 1 / limit && magnitude <= limit);
   }
 
+  // The walk under way, entered, goes on past a cell it reads again as it
+  // did at the cell's first reading: whether it stops there depends on the
+  // cell's value (judged by its search's key, for a search) and on cells
+  // read with it that the list judges at their own entries, never on which
+  // reading it is. A pair walk of two ranges reads so a cell that one range
+  // names after the other did (a range and its lag, the later one first, or
+  // ranges of two columns). A cell this evaluation listed and the walk reads
+  // again, anywhere, is then found (LastNoted) rather than ending the list:
+  // taken before the pass reaches this reading, its entry judges both.
+  // Only for the outermost walk: one open around it reads its own way.
+  void FindReadsAgain() {
+    if (depth_ == 1) findsReadsAgain_ = true;
+  }
   // The walk under way keeps a budget of its terms, for a handler that
   // stops at a bad running total and says what each term it reads is: the
   // pass then takes the cells after a changed one while the terms that
@@ -397,6 +414,12 @@ class PendingGather {
   // for it), else the one kept (null when none is). Those of formulas above
   // it on the chain, whose lists start after it, are done with.
   term_budget::Settled* SettledFor(uint32_t base, bool fresh);
+  // SettledFor a kept one, the common case in line: the formula's is the
+  // last kept while none above it on the chain has one.
+  term_budget::Settled* KeptSettledFor(uint32_t base) {
+    if (settleCount_ > 0 && settles_[settleCount_ - 1].base == base) return &settles_[settleCount_ - 1];
+    return SettledFor(base, false);
+  }
   // The list place of the entry of the cell noted last: listed, read again
   // at once or found listed again. Meaningful only where ListedAt says the
   // entry there is the cell's.
@@ -558,6 +581,7 @@ class PendingGather {
       factors_ = factors;
       termBits_ = 0;
       factorsByEntry_ = false;
+      findsReadsAgain_ = false;
       exactWalk_ = false;
       walk_ = NewWalk();
     }
@@ -570,6 +594,7 @@ class PendingGather {
       factors_ = 2;
       termBits_ = 0;
       factorsByEntry_ = false;
+      findsReadsAgain_ = false;
       exactWalk_ = false;
       if (*walk == 0) *walk = NewWalk();
       walk_ = *walk;
@@ -591,9 +616,10 @@ class PendingGather {
   // Whether the cell, listed already, was listed by this evaluation and is
   // read again outside every walk or by a walk that reads every cell
   // whatever the values (RANK's value after its list, a list read again
-  // from its start): taken before the pass reaches this read, it is then
-  // calculated, and a value of its that changed made the list diverge at
-  // its entry. Looked for from the entry after the one found last, within
+  // from its start), or that judges a second reading as the first
+  // (StartBudget's factors by entry, FindReadsAgain): taken before the pass
+  // reaches this read, it is then calculated, and a value of its that
+  // changed made the list diverge at its entry. Looked for from the entry after the one found last, within
   // twice as many looks per evaluation as it has entries, so that no
   // evaluation spends more than its list is long.
   bool ListedAgain(const CellRecord* cell);
@@ -789,6 +815,7 @@ class PendingGather {
   double fixed_ = 0;       // the sizes of the budget's terms so far
   uint8_t termBits_ = 0;   // its bits (term_budget::kBudgeted...)
   bool factorsByEntry_ = false;  // see StartBudget
+  bool findsReadsAgain_ = false;  // see FindReadsAgain
   bool exactWalk_ = false;       // the walk's last WalkStart holds while its terms are formed
   uint8_t flags_ = 0;
   uint8_t factors_ = 2;

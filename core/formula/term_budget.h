@@ -107,12 +107,14 @@ struct Settled {
 // Nothing settled yet, for a suspended formula whose list places start at
 // base.
 void StartSettled(const PendingGather& gather, uint32_t base, Settled& settled);
-// The cell at list place at, calculated by now, settled: the terms it
-// completes added (a new walk starts the sums again).
+// The cell at list place at, of a walk that keeps a budget, calculated by
+// now, settled: the terms it completes added (a new walk starts the sums
+// again). A cell of a walk that keeps none settles nothing.
 void SettleEntry(const PendingGather& gather, uint32_t at, uint32_t base, Settled& settled);
 // Whether, after a value in the walk changed, the terms that reach the
 // cell at list place at keep every total a number: the walk, evaluated
-// again, reads on to it. True for a cell of a walk that keeps no budget.
+// again, reads on to it. True for a cell of a walk that keeps no budget
+// (the caller may look at that in line first).
 bool ReachesEntry(const PendingGather& gather, uint32_t at, const Settled& settled);
 
 }  // namespace term_budget

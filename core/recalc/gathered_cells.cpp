@@ -103,7 +103,10 @@ void SettleGathered(EvalState& state, GatheredCells& gathered, term_budget::Sett
   for (; gathered.settled < gathered.next; ++gathered.settled) {
     const PendingGather::Entry& entry = entries[gathered.settled];
     const CellRecord* record = gather.RecordOf(entry);
-    term_budget::SettleEntry(gather, gathered.settled, gathered.base, terms);
+    // A walk that keeps no budget has nothing to settle, the common case
+    // looked at in line.
+    if (entry.TermBits() & term_budget::kBudgeted)
+      term_budget::SettleEntry(gather, gathered.settled, gathered.base, terms);
     if (!record || !(record->Pending() & kPendingStood)) {
       const uint8_t diverged = DivergedAt(gather, entry, record);
       if (diverged > gathered.diverged)
@@ -146,7 +149,8 @@ bool StillReadsUpTo(const PendingGather& gather, const GatheredCells& gathered, 
     return false;
   // The terms that reach the entry, those of the cells calculated before it
   // (all settled by now) as they now stand.
-  if (gathered.diverged != kNotDiverged && !term_budget::ReachesEntry(gather, gathered.next, terms))
+  if (gathered.diverged != kNotDiverged && (entry.TermBits() & term_budget::kBudgeted) &&
+      !term_budget::ReachesEntry(gather, gathered.next, terms))
     return false;
   return !(entry.flags & PendingGather::kGuardedByPrevious) || ReadsAsPlainNumber(gather, before);
 }
@@ -162,7 +166,7 @@ bool StillReadsUpTo(const PendingGather& gather, const GatheredCells& gathered, 
 CellRecord* TakeGathered(EvalState& state, GatheredCells& gathered) {
   if (gathered.settled >= gathered.end)
     return nullptr;
-  term_budget::Settled* terms = state.pendingGather.SettledFor(gathered.base, false);
+  term_budget::Settled* terms = state.pendingGather.KeptSettledFor(gathered.base);
   if (!terms) {
     DropGathered(state, gathered);
     return nullptr;

@@ -1,6 +1,8 @@
 // SUMPRODUCT whose ranges share cells (one range named twice apart, ranges
-// rows apart at offsets 0 to 3) above and beside the formula columns it
-// reads: a pass that takes the cells it listed gives the bytes a pass that
+// rows apart at offsets 0 to 3), and the functions that walk two ranges as
+// pairs over a range and its lag in either order (PEARSON, RSQ, STEYX,
+// SUMXMY2, SUMX2MY2, SUMX2PY2), above and beside the formula columns they
+// read: a pass that takes the cells it listed gives the bytes a pass that
 // evaluates it again for each gives, whichever of the walk's shortcuts are
 // on; and a long column is taken in a few evaluations, not one per row.
 
@@ -105,6 +107,31 @@ class SharedFactorMaker {
     }
     return text + ")";
   }
+  // Two ranges of one shape, one or two columns wide, rows 0 to 3 apart
+  // either way, often of the same columns (a range and its lag): a pair
+  // walk's arguments.
+  std::string RangePair() {
+    const uint32_t width = 1 + Pick(2);
+    std::string ranges[2];
+    const uint32_t column = 2 + Pick(5 - width);
+    for (std::string& range : ranges) {
+      const uint32_t first = Pick(3) ? column : 2 + Pick(5 - width);
+      const uint32_t offset = Pick(4);
+      range = "R" + std::to_string(1 + offset) + "C" + std::to_string(first) + ":R" +
+              std::to_string(kLength + offset) + "C" + std::to_string(first + width - 1);
+    }
+    return ranges[0] + "," + ranges[1];
+  }
+  // One to three calls of the pair walks, mixed in one formula.
+  std::string PairTotal() {
+    static const char* const kPairWalks[] = {"PEARSON", "RSQ", "STEYX", "SUMXMY2", "SUMX2MY2", "SUMX2PY2"};
+    static const char* const kJoins[] = {"+", "*", "-"};
+    const uint32_t count = 1 + Pick(3);
+    std::string text = "=";
+    for (uint32_t i = 0; i < count; ++i)
+      text += std::string(i ? kJoins[Pick(3)] : "") + kPairWalks[Pick(6)] + "(" + RangePair() + ")";
+    return text;
+  }
   std::string Rate() {
     static const char* const kRates[] = {"1", "2", "3", "0.5", "1E100", "1E-100", "-1"};
     return kRates[Pick(7)];
@@ -165,6 +192,50 @@ TEST_F(SharedFactorTwins, SharedCellsGiveWhatEvaluatingAgainGives) {
   EXPECT_GT(gathering.evaluator.pendingGather.TakenCount(), 20000u);
 }
 
+// The same over the pair walks of two ranges: a range and its lag, the later
+// range first or the earlier, of one column or two, the functions mixed in
+// one formula.
+TEST_F(SharedFactorTwins, PairWalksOfALagGiveWhatEvaluatingAgainGives) {
+  const uint32_t seed = TestSeed(116);
+  SCOPED_TRACE(SeedTrace(seed));
+  std::mt19937 random(seed);
+  SharedFactorMaker maker(random);
+  const uint64_t takenBefore = gathering.evaluator.pendingGather.TakenCount();
+  for (int round = 0; round < 600; ++round) {
+    Clear();
+    Put(kRateColumn, 0, maker.Rate());
+    const bool stored = maker.Pick(2);
+    for (uint32_t row = 0; row < SharedFactorMaker::kRows; ++row) {
+      Put(0, row, std::to_string(1 + maker.Pick(4)));
+      for (uint16_t column = 1; column <= 4; ++column) {
+        // Mostly plain numbers, so that the walks go far.
+        const std::string text = maker.Pick(3) ? "=RC1*R1C10+" + std::to_string(row) : maker.Cell();
+        if (stored && !text.empty() && text[0] == '=')
+          PutStored(column, row, text, maker.Stored(), maker.Pick(5) == 0 ? kErrorNA : 0);
+        else
+          Put(column, row, text);
+      }
+    }
+    Put(6, 0, maker.PairTotal());
+    Put(7, 0, maker.PairTotal());
+    Put(8, 1 + maker.Pick(SharedFactorMaker::kRows), maker.PairTotal());
+    if (HasFatalFailure()) return;
+    const std::string what = "round " + std::to_string(round);
+    PassAndCompare(what + ", first pass");
+    if (HasFatalFailure()) return;
+    PassAndCompare(what + ", F9");
+    if (HasFatalFailure()) return;
+    Put(kRateColumn, 0, maker.Rate());
+    PassAndCompare(what + ", the rate typed anew");
+    if (HasFatalFailure()) return;
+    Put(0, maker.Pick(SharedFactorMaker::kRows), std::to_string(1 + maker.Pick(4)));
+    PassAndCompare(what + ", an input typed");
+    if (HasFatalFailure()) return;
+  }
+  // Else the comparison says nothing.
+  EXPECT_GT(gathering.evaluator.pendingGather.TakenCount() - takenBefore, 20000u);
+}
+
 // The layouts where a cell is a factor of two positions, or of one twice
 // apart, above a long column: every cell the total waits for after the
 // first is taken from its list on the first pass, F9 and a new rate, where
@@ -209,6 +280,59 @@ TEST_F(SharedFactorTwins, ALongColumnIsTakenFromOneList) {
       }
       EXPECT_EQ(Cells(gathering).GetCell(0, 7)->ErrorCode(), 0);
     }
+  }
+}
+
+// The pair walks of two ranges over a range and its lag above a long column
+// (lags of 1, 2 and 100 rows, the later range first or the earlier, one
+// column or two, the functions mixed in one formula): every cell the total
+// waits for after the first is taken from its list on the first pass, F9
+// and a new rate, where a cell of one range read again as the other's a
+// pair later ended the list; the values are the plain twin's. A walk that
+// lists cells of its own after another's changed values is reached by
+// evaluating the total again, once.
+TEST_F(SharedFactorTwins, APairWalkOfALagIsTakenFromOneList) {
+  constexpr uint32_t kLong = 300;
+  // B, C, Q, T, V: rows 2 to 301, below the total.
+  const char* const kColumns[] = {"=RC1*R1C10", "=MOD(RC1*R1C10,7)+1", "=0.9999^RC1", "=1.02^-RC1",
+                                  "=1+RC1*R1C10/300"};
+  struct Layout {
+    const char* total;
+    uint32_t cells;  // the formula cells it reads
+    uint32_t walks;  // the walks among them that list cells of their own
+  } const kLayouts[] = {
+      {"=PEARSON(R3C3:R301C3,R2C3:R300C3)", 300, 1},
+      {"=PEARSON(R2C3:R300C3,R3C3:R301C3)", 300, 1},
+      {"=RSQ(R4C3:R301C3,R2C3:R299C3)", 300, 1},
+      {"=STEYX(R102C3:R301C3,R2C3:R201C3)", 300, 1},
+      {"=SUMXMY2(R3C3:R301C3,R2C3:R300C3)", 300, 1},
+      {"=SUMXMY2(R2C4:R201C4,R102C4:R301C4)", 300, 1},
+      {"=SUMX2MY2(R3C2:R301C2,R2C2:R300C2)", 300, 1},
+      {"=SUMX2PY2(R4C5:R301C5,R2C5:R299C5)", 300, 1},
+      {"=PEARSON(R3C2:R301C3,R2C2:R300C3)", 600, 1},
+      {"=SUMXMY2(R2C4:R300C5,R3C4:R301C5)", 600, 1},
+      {"=SUMX2PY2(R4C2:R301C3,R2C2:R299C3)", 600, 1},
+      {"=PEARSON(R3C3:R301C3,R2C3:R300C3)+SUMXMY2(R2C3:R299C3,R4C3:R301C3)+RSQ(R102C3:R301C3,R2C3:R201C3)+"
+       "SUMX2PY2(R3C6:R301C6,R2C6:R300C6)*STEYX(R2C4:R300C4,R3C4:R301C4)-SUMX2MY2(R4C4:R301C4,R2C4:R299C4)",
+       900, 3},
+  };
+  for (const Layout& layout : kLayouts) {
+    SCOPED_TRACE(layout.total);
+    Clear();
+    Put(kRateColumn, 0, "2");
+    for (uint32_t row = 1; row <= kLong; ++row) {
+      Put(0, row, std::to_string(row));
+      for (uint16_t column = 1; column <= 5; ++column) Put(column, row, kColumns[column - 1]);
+    }
+    Put(7, 0, layout.total);
+    for (const char* rate : {"", "", "3"}) {
+      if (*rate) Put(kRateColumn, 0, rate);
+      const uint64_t before = gathering.evaluator.pendingGather.TakenCount();
+      PassAndCompare(*rate ? "the rate typed anew" : "a pass");
+      if (HasFatalFailure()) return;
+      EXPECT_GE(gathering.evaluator.pendingGather.TakenCount() - before, layout.cells - layout.walks) << rate;
+    }
+    EXPECT_EQ(Cells(gathering).GetCell(0, 7)->ErrorCode(), 0);
   }
 }
 

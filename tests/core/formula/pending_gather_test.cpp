@@ -87,6 +87,48 @@ TEST_F(NotedFlags, ASteppedWalkGoesOnAcrossReadsOutsideItUntilBroken) {
   }
 }
 
+bool StopsAtAnything(const void*, const CellRecord*) { return true; }
+
+// A walk that goes on only past plain numbers, or a search, reads a cell it
+// listed again after another entry (a range and its lag, the later one
+// first): it finds the cell only when it says its second readings go as its
+// first, as the outermost walk, and a restarted search keeps saying so.
+TEST_F(NotedFlags, AWalkFindsACellItReadsAgainOnlyWhereItSaysSo) {
+  enum class Way { kPlain, kSearch, kRestartedSearch };
+  struct Case {
+    Way way;
+    bool findsAgain;
+    bool inOuterWalk;
+    bool open;  // after rows 1, 2 and 1 again
+  } const kCases[] = {
+      {Way::kPlain, true, false, true},           {Way::kPlain, false, false, false},
+      {Way::kPlain, true, true, false},           {Way::kSearch, true, false, true},
+      {Way::kSearch, false, false, false},        {Way::kRestartedSearch, true, false, true},
+  };
+  int key = 0;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(int(&c - kCases));
+    gather.Unmark(gather.First(), gather.End());
+    gather.Reset();
+    {
+      PendingGather::WalkScope outer(gather, PendingGather::kPlainValue, c.inOuterWalk);
+      PendingGather::WalkScope plain(gather, PendingGather::kPlainValue, c.way == Way::kPlain);
+      PendingGather::SearchScope search(gather, &StopsAtAnything, &key, sizeof key, c.way != Way::kPlain);
+      if (c.findsAgain) gather.FindReadsAgain();
+      gather.NoteFirst(&store, store.GetCell(0, 0));
+      gather.NoteFurther(&store, store.GetCell(1, 0));
+      if (c.way == Way::kRestartedSearch) search.Restart(&StopsAtAnything, &key, sizeof key);
+      gather.NoteFurther(&store, store.GetCell(2, 0));
+      gather.NoteFurther(&store, store.GetCell(1, 0));
+      EXPECT_EQ(gather.Open(), c.open);
+      if (c.open) {
+        EXPECT_EQ(gather.LastNoted(), gather.First() + 1);
+        EXPECT_EQ(gather.End(), gather.First() + 3);
+      }
+    }
+  }
+}
+
 // Entries listed from two stores in turn share each store's place; once
 // records of one store moved, its entries' cells are found again where
 // they now stand, the other store's still read where they were listed, and
