@@ -336,14 +336,14 @@ bool UndoLinesChange(CWorkBook* book, CWorkSheet* sheet, int32_t index) {
   bool done = history.KeepRewrittenFormulas(book, sheet, kUndoScratchRecord, inserted);
   if (inserted) {
     // The step stands for inserted lines: they go, and their contents are kept.
-    done = done && history.SnapshotRange(book, sheet, rect, kUndoScratchRecord, true, true) &&
+    done = done && history.KeepRemovedLines(book, sheet, rect, kUndoScratchRecord) &&
            (rows ? book->DeleteRows(sheet, rect.firstRow, rect.lastRow)
                  : book->DeleteColumns(sheet, rect.firstColumn, rect.lastColumn));
   } else {
     done = done &&
            (rows ? book->InsertRows(sheet, rect.firstRow, rect.lastRow)
                  : book->InsertColumns(sheet, rect.firstColumn, rect.lastColumn)) &&
-           history.RestoreCellsAndStyles(book, sheet, rect, index, true, true);
+           history.RestoreRemovedLines(book, sheet, index);
   }
   // The formulas the step's own edit rewrote get back their texts of before
   // it, at their places of then, which the reversal has restored.
