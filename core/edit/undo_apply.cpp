@@ -327,6 +327,9 @@ bool UndoLinesChange(CWorkBook* book, CWorkSheet* sheet, int32_t index) {
   std::unique_ptr<SheetBackup> backup(new (std::nothrow) SheetBackup);
   if (!backup || !SheetBackup::WholeCopyFits(*sheet) || !backup->Take(sheet))
     return Fail(book, kWorkbookOutOfMemory);
+  // Blocks the formulas' array constants park in the evaluator's spare pool
+  // as they are scanned go again when the step fails.
+  const uint32_t pooled = book->evaluator.arrays.PoolCount();
 
   // The step's reversal rewrites formulas in its turn: those are kept, as
   // they stand before it, for the step's next application.
@@ -355,6 +358,7 @@ bool UndoLinesChange(CWorkBook* book, CWorkSheet* sheet, int32_t index) {
     history.Free(kUndoScratchRecord);
     std::memset(&history.Record(kUndoScratchRecord), 0, sizeof(UndoRecord));
     backup->PutBack(sheet);
+    book->evaluator.arrays.FreePoolDownTo(pooled);
     // Styles a failed restore registered are used by nothing now.
     book->CompactStyles();
     return Fail(book, error);

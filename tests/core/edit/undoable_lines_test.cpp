@@ -176,9 +176,10 @@ TEST_F(UndoableLines, EditTakenAtTheEdgeIsUndoneAndRedoneUnderTheSameBudget) {
 // every third row so that the result takes blocks of its own.
 void PutSpilledArray(CellStore& cells, uint16_t column, uint32_t row, uint16_t columns, uint32_t rows) {
   FormulaCellFields fields;
-  // Absolute, so that no edit of lines rewrites it.
-  fields.formula = "=R1C14:R2C15";
-  fields.formulaLength = 12;
+  // Scanning its constant for references to rewrite takes the evaluator a
+  // block, which a refused edit must give back.
+  fields.formula = "={1,2;3,4}";
+  fields.formulaLength = 10;
   fields.resultFlags = kResultArray | kResultCachedNumber | kResultCalculated;
   fields.cachedNumber = 1;
   fields.arrayColumns = columns;
