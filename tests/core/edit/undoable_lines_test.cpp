@@ -242,6 +242,9 @@ TEST_F(UndoableLines, ArrayResultsGoAndComeBackWholeWithTheLines) {
     bool insert;
     uint32_t first, last;
     Array arrays[2];
+    // A formula on the last row of the first result, reading row 6 above
+    // the lines, so that the removal would rewrite it were it not removed.
+    bool formulaInResult = false;
   };
   const Case cases[] = {
       {"rows 40-41 removed holding a result reaching below them", true, false, 40, 41, {{1, 41, 2, 400}, {}}},
@@ -251,6 +254,8 @@ TEST_F(UndoableLines, ArrayResultsGoAndComeBackWholeWithTheLines) {
       {"column C removed holding a result reaching right", false, false, 2, 2, {{2, 10, 6, 80}, {}}},
       {"columns C:D removed cutting a result from the left", false, false, 2, 3, {{0, 10, 6, 80}, {}}},
       {"columns C:E removed across two results", false, false, 2, 4, {{0, 10, 3, 60}, {4, 30, 5, 90}}},
+      {"rows 40-41 removed holding a result over a formula", true, false, 40, 41, {{1, 41, 2, 400}, {}}, true},
+      {"column C removed holding a result over a formula", false, false, 2, 2, {{2, 10, 6, 80}, {}}, true},
       {"rows 40-41 inserted through a result", true, true, 40, 41, {{1, 20, 2, 300}, {}}},
       {"column D inserted through a result", false, true, 3, 3, {{2, 10, 6, 80}, {}}},
   };
@@ -266,6 +271,12 @@ TEST_F(UndoableLines, ArrayResultsGoAndComeBackWholeWithTheLines) {
     for (const Array& array : c.arrays)
       if (array.columns > 0)
         PutSpilledArray(sheet->cells, array.column, array.row, array.columns, array.rows);
+    if (c.formulaInResult) {
+      const Array& array = c.arrays[0];
+      const uint32_t row = array.row + array.rows - 1;
+      const std::string formula = "=R[" + std::to_string(5 - int(row)) + "]C[-1]";
+      PutFormula(sheet->cells, array.column + 1, row, formula.c_str(), 0, nullptr, 0, true);
+    }
     FillHistory();
     const State before = Now();
     const uint32_t base = BulkPagesCharged();
@@ -289,6 +300,12 @@ TEST_F(UndoableLines, ArrayResultsGoAndComeBackWholeWithTheLines) {
     // the end of a result past its extent, until it is calculated again).
     if (!c.insert) {
       EXPECT_EQ(OrphanedResultValues(sheet->cells), 0u);
+      uint32_t plainFormulas = 0;
+      ForEachRecord(sheet->cells, [&](const CellRecord& cell) {
+        plainFormulas += cell.IsFormula() && !cell.IsSpillingArrayFormula();
+        return true;
+      });
+      EXPECT_EQ(plainFormulas, 0u);
     }
     for (int round = 0; round < 2; ++round) {
       ASSERT_TRUE(book.UndoStep()) << round << " error " << int(book.error);
