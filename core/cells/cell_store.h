@@ -208,6 +208,16 @@ class CellStore : public BlockStore {
   // The most blocks a copy of the rectangle's cells takes, packed in order:
   // what an undo step that keeps them needs.
   uint64_t RangeCopyBlocks(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow) const;
+  // The cells DeleteRange of the rectangle deletes (ArrayResultReach, read
+  // as DeleteRange reads a result): the rectangle's own and every cell the
+  // results of array formulas among them reach, also outside it. Copied
+  // into target (empty, another store) at their places, for an undo step
+  // that must put back all a deletion took; false when a block cannot be
+  // had. ReachCopyBlocks: the most blocks that copy takes, from the same
+  // walk.
+  bool CopyReachTo(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow,
+                   CellStore* target) const;
+  uint64_t ReachCopyBlocks(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow) const;
   // The most blocks the copies a tiling of source's rectangle over this
   // store's makes take (TileRangeFromStore, CopyRangeToStore).
   uint64_t TileCopyBlocks(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow,

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "core/cells/array_result_reach.h"
 #include "core/cells/cell_store_places.h"
 
 namespace {
@@ -67,6 +68,22 @@ RecordTally TallyTiledCopies(uint16_t firstColumn, uint16_t lastColumn, uint32_t
   return tally;
 }
 
+// Visits, in storage order, every cell DeleteRange of the rectangle
+// deletes, until visit answers false. No result reaches left of or above
+// its formula: the walk starts at the rectangle's first row and column.
+template <typename Visit>
+bool ForEachCellInReach(const CellStore& store, uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow,
+                        uint32_t lastRow, Visit visit) {
+  if (firstColumn > lastColumn || firstRow > lastRow)
+    return true;
+  ArrayResultReach reach(firstColumn, lastColumn, firstRow, lastRow);
+  CellCursor walk = store.StartRangeWalk(firstRow);
+  while (const CellRecord* record = NextCellInRange(walk, firstColumn, kMaxColumn, firstRow, reach.LastRow()))
+    if (reach.Takes(*record) && !visit(*record))
+      return false;
+  return true;
+}
+
 }  // namespace
 
 uint64_t CellStore::RangeCopyBlocks(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow,
@@ -77,6 +94,28 @@ uint64_t CellStore::RangeCopyBlocks(uint16_t firstColumn, uint16_t lastColumn, u
   CellCursor walk = StartRangeWalk(firstRow);
   while (const CellRecord* record = NextCellInRange(walk, firstColumn, lastColumn, firstRow, lastRow))
     tally.Add(record->Size(), 1);
+  return tally.Blocks();
+}
+
+bool CellStore::CopyReachTo(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow,
+                            CellStore* target) const {
+  if (!target || target == this || target->FirstBlock()) {
+    if (target)
+      target->lastError_ = kCellStoreBadRange;
+    return false;
+  }
+  CellCursor at;
+  return ForEachCellInReach(*this, firstColumn, lastColumn, firstRow, lastRow,
+                            [&](const CellRecord& record) { return target->AppendCell(&record, &at); });
+}
+
+uint64_t CellStore::ReachCopyBlocks(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow,
+                                    uint32_t lastRow) const {
+  RecordTally tally;
+  ForEachCellInReach(*this, firstColumn, lastColumn, firstRow, lastRow, [&](const CellRecord& record) {
+    tally.Add(record.Size(), 1);
+    return true;
+  });
   return tally.Blocks();
 }
 

@@ -41,11 +41,13 @@ uint64_t SheetBackup::LinesEditBlocks(CWorkBook* book, CWorkSheet* sheet, uint32
   const bool rows = operation == kEditRowsInserted || operation == kEditRowsDeleted;
   const bool removal = operation == kEditRowsDeleted || operation == kEditColumnsDeleted;
   const uint64_t whole = WholeCopyBlocks(*sheet);
-  // The lines' cells as a copy packed in order (the removal's snapshot, and
-  // the redo's), and their runs, which a copy or a cut through them may
-  // split: at most every run block once more.
+  // The cells the removal deletes as a copy packed in order (the removal's
+  // snapshot, and the redo's): the lines' own and the whole results of the
+  // array formulas among them, also beyond the lines. And the lines' runs,
+  // which a copy or a cut through them may split: at most every run block
+  // once more.
   const uint64_t cells =
-      removal ? sheet->cells.RangeCopyBlocks(area.firstColumn, area.lastColumn, area.firstRow, area.lastRow) : 0;
+      removal ? sheet->cells.ReachCopyBlocks(area.firstColumn, area.lastColumn, area.firstRow, area.lastRow) : 0;
   const uint64_t runs = uint64_t(sheet->format.runs.BlockCount()) + 1;
   // Inserted rows lengthen the row table; a removal's undo inserts them.
   const uint64_t count = rows ? uint64_t(area.lastRow) - area.firstRow + 1 : 0;

@@ -327,6 +327,9 @@ bool UndoLinesChange(CWorkBook* book, CWorkSheet* sheet, int32_t index) {
   std::unique_ptr<SheetBackup> backup(new (std::nothrow) SheetBackup);
   if (!backup || !SheetBackup::WholeCopyFits(*sheet) || !backup->Take(sheet))
     return Fail(book, kWorkbookOutOfMemory);
+  // Blocks the formulas' array constants park in the evaluator's spare pool
+  // as they are scanned go again when the step fails.
+  const uint32_t pooled = book->evaluator.arrays.PoolCount();
 
   // The step's reversal rewrites formulas in its turn: those are kept, as
   // they stand before it, for the step's next application.
@@ -336,14 +339,14 @@ bool UndoLinesChange(CWorkBook* book, CWorkSheet* sheet, int32_t index) {
   bool done = history.KeepRewrittenFormulas(book, sheet, kUndoScratchRecord, inserted);
   if (inserted) {
     // The step stands for inserted lines: they go, and their contents are kept.
-    done = done && history.SnapshotRange(book, sheet, rect, kUndoScratchRecord, true, true) &&
+    done = done && history.KeepRemovedLines(book, sheet, rect, kUndoScratchRecord) &&
            (rows ? book->DeleteRows(sheet, rect.firstRow, rect.lastRow)
                  : book->DeleteColumns(sheet, rect.firstColumn, rect.lastColumn));
   } else {
     done = done &&
            (rows ? book->InsertRows(sheet, rect.firstRow, rect.lastRow)
                  : book->InsertColumns(sheet, rect.firstColumn, rect.lastColumn)) &&
-           history.RestoreCellsAndStyles(book, sheet, rect, index, true, true);
+           history.RestoreRemovedLines(book, sheet, index);
   }
   // The formulas the step's own edit rewrote get back their texts of before
   // it, at their places of then, which the reversal has restored.
@@ -355,6 +358,7 @@ bool UndoLinesChange(CWorkBook* book, CWorkSheet* sheet, int32_t index) {
     history.Free(kUndoScratchRecord);
     std::memset(&history.Record(kUndoScratchRecord), 0, sizeof(UndoRecord));
     backup->PutBack(sheet);
+    book->evaluator.arrays.FreePoolDownTo(pooled);
     // Styles a failed restore registered are used by nothing now.
     book->CompactStyles();
     return Fail(book, error);

@@ -508,7 +508,7 @@ bool UndoHistory::PrepareLinesStep(CWorkBook* book, uint8_t stepKind, const Undo
     return false;
   DiscardPreparedStep();
   FillStepHead(book, &records_[kUndoScratchRecord], stepKind, lines);
-  if ((withSnapshot && !SnapshotRange(book, sheet, lines, kUndoScratchRecord, true, true)) ||
+  if ((withSnapshot && !KeepRemovedLines(book, sheet, lines, kUndoScratchRecord)) ||
       !KeepRewrittenFormulas(book, sheet, kUndoScratchRecord, withSnapshot)) {
     const uint8_t error = book->error;
     DiscardPreparedStep();
@@ -516,6 +516,40 @@ bool UndoHistory::PrepareLinesStep(CWorkBook* book, uint8_t stepKind, const Undo
     return false;
   }
   return true;
+}
+
+bool UndoHistory::KeepRemovedLines(CWorkBook* book, CWorkSheet* sheet, const UndoRange& lines, int32_t index) {
+  // The formats first, as SnapshotRange keeps them; then the cells, which
+  // reach beyond the lines where a result does.
+  if (!SnapshotRange(book, sheet, lines, index, false, true))
+    return false;
+  UndoRecord& record = records_[index];
+  if (!sheet->cells.CopyReachTo(lines.firstColumn, lines.lastColumn, lines.firstRow, lines.lastRow,
+                                &record.snapshot->cells)) {
+    Free(index);
+    book->error = kWorkbookOutOfMemory;
+    return false;
+  }
+  record.storageKind = kUndoOwnsCellsAndFormats;
+  return true;
+}
+
+bool UndoHistory::RestoreRemovedLines(CWorkBook* book, CWorkSheet* sheet, int32_t index) {
+  const UndoRecord& record = records_[index];
+  if (!record.snapshot || record.storageKind != kUndoOwnsCellsAndFormats) {
+    book->error = kWorkbookInvalidCacheIndex;
+    return false;
+  }
+  const UndoRange lines = {record.snapshotFirst.column, record.snapshotFirst.row, record.snapshotLast.column,
+                           record.snapshotLast.row};
+  // The places the cells kept come back to are empty again: the lines just
+  // inserted, and beyond them the places the removal emptied.
+  if (!sheet->cells.TileRangeFromStore(0, kMaxColumn, 0, kMaxRow, 0, kMaxColumn, 0, kMaxRow,
+                                       record.snapshot->cells)) {
+    book->error = kWorkbookOutOfMemory;
+    return false;
+  }
+  return RestoreCellsAndStyles(book, sheet, lines, index, false, true);
 }
 
 bool UndoHistory::SnapshotLines(CWorkBook* book, uint8_t stepKind, const UndoRange& rect, bool withSnapshot) {

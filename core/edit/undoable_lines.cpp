@@ -18,8 +18,15 @@ bool EditLinesWithUndo(CWorkBook* book, bool rows, bool insert, uint32_t first, 
   const UndoRange lines = rows ? UndoRange{0, first, kMaxColumn, last}
                                : UndoRange{uint16_t(first), 0, uint16_t(last), kMaxRow};
   UndoHistory& history = book->undoHistory;
-  if (!history.PrepareLinesStep(book, rows ? kUndoStepRowsChange : kUndoStepColumnsChange, lines, !insert))
+  // Scanning the formulas for references to rewrite parks the blocks of
+  // their array constants in the evaluator's spare pool: an edit refused or
+  // failing gives those back with the rest.
+  EvalArrayStore& scanned = book->evaluator.arrays;
+  const uint32_t pooled = scanned.PoolCount();
+  if (!history.PrepareLinesStep(book, rows ? kUndoStepRowsChange : kUndoStepColumnsChange, lines, !insert)) {
+    scanned.FreePoolDownTo(pooled);
     return false;
+  }
   bool done;
   if (rows)
     done = insert ? book->InsertRows(sheet, first, last) : book->DeleteRows(sheet, first, last);
@@ -29,6 +36,7 @@ bool EditLinesWithUndo(CWorkBook* book, bool rows, bool insert, uint32_t first, 
   if (!done) {
     const uint8_t error = book->error;
     history.DiscardPreparedStep();
+    scanned.FreePoolDownTo(pooled);
     book->error = error;
     return false;
   }

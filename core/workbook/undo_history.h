@@ -214,6 +214,16 @@ class UndoHistory {
   bool PrepareLinesStep(CWorkBook* book, uint8_t stepKind, const UndoRange& lines, bool withSnapshot);
   void CommitPreparedStep();
   void DiscardPreparedStep();
+  // Record index, a step of the worksheet's lines about to be removed,
+  // keeps their formats and every cell the removal deletes: the lines' own
+  // and the whole result of each array formula among them, beyond the lines
+  // too (CellStore::CopyReachTo, counted by CellStore::ReachCopyBlocks), so
+  // that the lines come back with no result cut. False with the workbook's
+  // error.
+  bool KeepRemovedLines(CWorkBook* book, CWorkSheet* sheet, const UndoRange& lines, int32_t index);
+  // The lines of record index inserted again get back what it kept: the
+  // cells at their places, and the formats over the lines.
+  bool RestoreRemovedLines(CWorkBook* book, CWorkSheet* sheet, int32_t index);
 
   // Whether an edit of the rectangle, which keeps a copy of its cells in its
   // step and then writes newBlocks blocks of new cells, can run to its end

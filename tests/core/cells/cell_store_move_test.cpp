@@ -282,4 +282,54 @@ TEST(CellStoreMove, ReachMovesTheCellsAResultWroteAndPutsThemBack) {
   }
 }
 
+// The copy an undo step keeps of a deletion holds exactly the cells
+// DeleteRange takes, array results reaching beyond the rectangle included,
+// at their places, and takes no more blocks than ReachCopyBlocks counts.
+TEST(CellStoreMove, ReachCopyHoldsWhatADeletionTakes) {
+  const uint32_t seed = TestSeed(20261213);
+  SCOPED_TRACE(SeedTrace(seed));
+  TestRng rng{seed};
+  for (int round = 0; round < 200; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const uint32_t rows = 1 + rng.Below(rng.OneIn(3) ? 2000 : 60);
+    const uint16_t columns = uint16_t(1 + rng.Below(12));
+    CellStore store;
+    Model model;
+    Fill(rng, store, model, rng.Below(rng.OneIn(4) ? 1500 : 200), rows, columns);
+    // Spilled array formulas, their results written over whatever was there.
+    for (uint32_t k = rng.Below(4); k > 0; --k) {
+      FormulaCellFields fields;
+      fields.formula = "={1}";
+      fields.formulaLength = 4;
+      fields.resultFlags = kResultArray | kResultCachedNumber;
+      fields.arrayColumns = uint16_t(1 + rng.Below(4));
+      fields.arrayRows = 1 + rng.Below(rng.OneIn(2) ? 300 : 5);
+      const uint32_t row = rng.Below(rows);
+      const uint16_t column = uint16_t(rng.Below(columns));
+      Bytes cell(64);
+      cell.resize(BuildFormulaCell(cell.data(), cell.size(), row, column, fields));
+      ASSERT_TRUE(store.InsertCell(AsCellRecord(cell.data()), nullptr));
+      for (uint32_t r = row; r < row + fields.arrayRows && r <= kMaxRow; ++r)
+        for (uint16_t c = column; c < column + fields.arrayColumns && c <= kMaxColumn; ++c)
+          if (r != row || c != column) {
+            Bytes value(kNumberCellSize);
+            BuildNumberCell(value.data(), value.size(), r, c, r + c, kCellSpillValue);
+            ASSERT_TRUE(store.InsertCell(AsCellRecord(value.data()), nullptr));
+          }
+    }
+    const Rect rect = RandomRect(rng, rows, columns);
+    const Model before = ModelOf(store);
+    const uint64_t counted = store.ReachCopyBlocks(rect.firstColumn, rect.lastColumn, rect.firstRow, rect.lastRow);
+    CellStore copy;
+    ASSERT_TRUE(store.CopyReachTo(rect.firstColumn, rect.lastColumn, rect.firstRow, rect.lastRow, &copy));
+    ExpectValid(copy, "the copy");
+    EXPECT_LE(copy.BlockCount(), counted);
+    EXPECT_EQ(ModelOf(store), before);
+    store.DeleteRange(rect.firstColumn, rect.lastColumn, rect.firstRow, rect.lastRow, nullptr, true);
+    Model taken = before;
+    for (const auto& [key, bytes] : ModelOf(store)) taken.erase(key);
+    ASSERT_EQ(ModelOf(copy), taken);
+  }
+}
+
 }  // namespace

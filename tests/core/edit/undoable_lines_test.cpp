@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/allocation_limit.h"
 #include "core/base/bulk_memory.h"
@@ -165,6 +166,152 @@ TEST_F(UndoableLines, EditTakenAtTheEdgeIsUndoneAndRedoneUnderTheSameBudget) {
       EXPECT_TRUE(Shown(book, sheet) == shownBefore);
       ASSERT_TRUE(book.RedoStep()) << round << " error " << int(book.error);
       EXPECT_TRUE(Shown(book, sheet) == shownAfter);
+    }
+    SetBulkBudgetForTesting(kBulkBudgetPages);
+  }
+}
+
+// A spilled array formula at (column, row) whose result is columns x rows
+// cells: every other cell of it a value the result wrote, a long text on
+// every third row so that the result takes blocks of its own.
+void PutSpilledArray(CellStore& cells, uint16_t column, uint32_t row, uint16_t columns, uint32_t rows) {
+  FormulaCellFields fields;
+  // Scanning its constant for references to rewrite takes the evaluator a
+  // block, which a refused edit must give back.
+  fields.formula = "={1,2;3,4}";
+  fields.formulaLength = 10;
+  fields.resultFlags = kResultArray | kResultCachedNumber | kResultCalculated;
+  fields.cachedNumber = 1;
+  fields.arrayColumns = columns;
+  fields.arrayRows = rows;
+  uint8_t record[256];
+  ASSERT_NE(BuildFormulaCell(record, sizeof record, row, column, fields), 0u);
+  ASSERT_TRUE(cells.InsertCell(AsCellRecord(record), nullptr));
+  for (uint32_t r = row; r < row + rows; ++r)
+    for (uint16_t c = column; c < column + columns; ++c) {
+      if (r == row && c == column) continue;
+      if (r % 3 == 0)
+        PutText(cells, c, r, std::string(300, char('a' + c % 26)), kCellSpillValue);
+      else
+        PutNumber(cells, c, r, r * 100.0 + c, kCellSpillValue);
+    }
+}
+
+// Values written by a result that lie in no extent of an array formula
+// the store holds.
+uint32_t OrphanedResultValues(const CellStore& cells) {
+  struct Extent {
+    uint32_t row, lastRow;
+    uint32_t column, lastColumn;
+  };
+  std::vector<Extent> extents;
+  uint32_t orphans = 0;
+  ForEachRecord(cells, [&](const CellRecord& cell) {
+    if (cell.IsSpillingArrayFormula())
+      extents.push_back({cell.Row(), cell.Row() + cell.ArrayRows() - 1, cell.Column(),
+                         uint32_t(cell.Column()) + cell.ArrayColumns() - 1});
+    else if (cell.IsSpillValue()) {
+      bool owned = false;
+      for (const Extent& e : extents)
+        owned = owned || (cell.Row() >= e.row && cell.Row() <= e.lastRow && cell.Column() >= e.column &&
+                          cell.Column() <= e.lastColumn);
+      orphans += owned ? 0 : 1;
+    }
+    return true;
+  });
+  return orphans;
+}
+
+// Spilled array results in, above and across the lines removed (also by
+// the undo of an insertion): removing lines takes the whole result of
+// every array formula in them, beyond the lines too, and cuts alone the
+// cells of a result whose formula stays above or left of them. Taken at
+// the edge of the budget, after refusals that leave everything as it was,
+// the edit's undo gives back the worksheet byte for byte and its redo the
+// worksheet after the edit, under that same budget, with no recalculation.
+TEST_F(UndoableLines, ArrayResultsGoAndComeBackWholeWithTheLines) {
+  struct Array {
+    uint16_t column;
+    uint32_t row;
+    uint16_t columns;
+    uint32_t rows;
+  };
+  struct Case {
+    const char* what;
+    bool rows;
+    bool insert;
+    uint32_t first, last;
+    Array arrays[2];
+    // A formula on the last row of the first result, reading row 6 above
+    // the lines, so that the removal would rewrite it were it not removed.
+    bool formulaInResult = false;
+  };
+  const Case cases[] = {
+      {"rows 40-41 removed holding a result reaching below them", true, false, 40, 41, {{1, 41, 2, 400}, {}}},
+      {"row 40 removed holding only the formula", true, false, 40, 40, {{3, 40, 1, 500}, {}}},
+      {"rows 40-49 removed cutting a result from above", true, false, 40, 49, {{1, 20, 2, 300}, {}}},
+      {"rows 40-49 removed across two results", true, false, 40, 49, {{1, 20, 1, 300}, {2, 45, 3, 200}}},
+      {"column C removed holding a result reaching right", false, false, 2, 2, {{2, 10, 6, 80}, {}}},
+      {"columns C:D removed cutting a result from the left", false, false, 2, 3, {{0, 10, 6, 80}, {}}},
+      {"columns C:E removed across two results", false, false, 2, 4, {{0, 10, 3, 60}, {4, 30, 5, 90}}},
+      {"rows 40-41 removed holding a result over a formula", true, false, 40, 41, {{1, 41, 2, 400}, {}}, true},
+      {"column C removed holding a result over a formula", false, false, 2, 2, {{2, 10, 6, 80}, {}}, true},
+      {"rows 40-41 inserted through a result", true, true, 40, 41, {{1, 20, 2, 300}, {}}},
+      {"column D inserted through a result", false, true, 3, 3, {{2, 10, 6, 80}, {}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    book.undoHistory.FreeAll();
+    sheet->cells.Clear(true);
+    sheet->cells.FreePool();
+    sheet->format.Clear(true);
+    // Cells around the results, which move with the lines.
+    for (uint32_t row = 0; row < 600; row += 7) PutNumber(sheet->cells, 0, row, row);
+    PutText(sheet->cells, 12, 5, "right of everything");
+    for (const Array& array : c.arrays)
+      if (array.columns > 0)
+        PutSpilledArray(sheet->cells, array.column, array.row, array.columns, array.rows);
+    if (c.formulaInResult) {
+      const Array& array = c.arrays[0];
+      const uint32_t row = array.row + array.rows - 1;
+      const std::string formula = "=R[" + std::to_string(5 - int(row)) + "]C[-1]";
+      PutFormula(sheet->cells, array.column + 1, row, formula.c_str(), 0, nullptr, 0, true);
+    }
+    FillHistory();
+    const State before = Now();
+    const uint32_t base = BulkPagesCharged();
+    uint32_t extra = 0;
+    bool taken = false;
+    for (; extra < 4000 && !taken; ++extra) {
+      SetBulkBudgetForTesting(base + extra);
+      book.error = kWorkbookNoError;
+      taken = EditLinesWithUndo(&book, c.rows, c.insert, c.first, c.last);
+      if (!taken) {
+        ASSERT_EQ(book.error, kWorkbookOutOfMemory) << extra;
+        const State now = Now();
+        ASSERT_TRUE(now == before) << extra << ": pages " << now.charged << " for " << before.charged;
+      }
+    }
+    ASSERT_TRUE(taken);
+    EXPECT_GT(extra, 1u);
+    const std::string after = SheetBytes(sheet);
+    EXPECT_NE(after, before.sheet);
+    // No value is left of a result whose formula went (an insertion pushes
+    // the end of a result past its extent, until it is calculated again).
+    if (!c.insert) {
+      EXPECT_EQ(OrphanedResultValues(sheet->cells), 0u);
+      uint32_t plainFormulas = 0;
+      ForEachRecord(sheet->cells, [&](const CellRecord& cell) {
+        plainFormulas += cell.IsFormula() && !cell.IsSpillingArrayFormula();
+        return true;
+      });
+      EXPECT_EQ(plainFormulas, 0u);
+    }
+    for (int round = 0; round < 2; ++round) {
+      ASSERT_TRUE(book.UndoStep()) << round << " error " << int(book.error);
+      EXPECT_TRUE(SheetBytes(sheet) == before.sheet) << round;
+      ASSERT_TRUE(book.RedoStep()) << round << " error " << int(book.error);
+      EXPECT_TRUE(SheetBytes(sheet) == after) << round;
     }
     SetBulkBudgetForTesting(kBulkBudgetPages);
   }
