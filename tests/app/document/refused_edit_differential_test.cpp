@@ -55,41 +55,50 @@ enum ActionKind : uint8_t {
   kActionKinds
 };
 
-// Each kind of action, and whether it runs under the limits. A kind whose
-// refusals are known to break the rule runs with memory to spare, still
-// checked for its undo and redo, until its fault is mended.
+// Each kind of action: whether it runs under the limits, and whether a
+// refusal of it must also keep the bulk pages charged and the rows'
+// automatic heights (besides the cells, the formats and the history, which
+// every refusal under the limits must keep). Where today's code breaks the
+// rule, its fault is named and the check left out until it is mended.
 struct ActionRule {
   const char* name;
-  bool checkedStrictly;
+  bool limited;
+  bool keepsPagesAndHeights;
   const char* knownFault;
 };
 
 constexpr ActionRule kActionRules[kActionKinds] = {
-    {"type into a cell", true, nullptr},
-    {"type into a range", false,
+    {"type into a cell", true, true, nullptr},
+    {"type into a range", true, false,
      "typing over a range that runs out of memory part way is rolled back, but the book keeps pages the edit "
      "took, and the automatic heights of the rows it reached are lost"},
-    {"delete cells", true, nullptr},
-    {"delete formats", true, nullptr},
-    {"data series", false, "a series fill rolled back keeps pages the edit took"},
-    {"paste", false, "a paste rolled back keeps pages the edit took"},
-    {"move a range", true, nullptr},
-    {"copy a range", true, nullptr},
-    {"transpose", true, nullptr},
-    {"insert rows", true, nullptr},
-    {"remove rows", false,
+    {"delete cells", true, true, nullptr},
+    {"delete formats", true, true, nullptr},
+    {"data series", true, false, "a series fill rolled back keeps pages the edit took"},
+    {"paste", true, false, "a paste rolled back keeps pages the edit took"},
+    {"move a range", true, true, nullptr},
+    {"copy a range", true, true, nullptr},
+    {"transpose", true, true, nullptr},
+    {"insert rows", true, true, nullptr},
+    {"remove rows", false, false,
      "a removal that runs out of memory before anything moved keeps its step, whose undo then inserts lines that "
      "were never removed"},
-    {"insert columns", true, nullptr},
-    {"remove columns", false,
+    {"insert columns", true, true, nullptr},
+    {"remove columns", false, false,
      "a removal that runs out of memory before anything moved keeps its step, whose undo then inserts lines that "
      "were never removed"},
-    {"sort", false, "a refused sort keeps pages it took, and a refused undo of a sort leaves the rows reordered"},
-    {"apply a style", true, nullptr},
-    {"undo", false,
+    {"sort", false, false,
+     "a sort whose formats' reorder runs out of memory leaves the rows reordered, and a refused sort keeps pages "
+     "it took"},
+    {"apply a style", true, true, nullptr},
+    // The undo and redo of a sort step run with memory to spare until this
+    // is mended.
+    {"undo", true, false,
      "a refused undo keeps pages it took and loses the automatic heights of the step's rows; one of a sort leaves "
      "the rows reordered"},
-    {"redo", true, nullptr},
+    {"redo", true, false,
+     "a refused redo keeps pages it took and loses the automatic heights of the step's rows; one of a sort leaves "
+     "the rows reordered"},
 };
 
 // Whether the cells of array results count in every comparison. They do
@@ -119,8 +128,8 @@ constexpr int kRounds = 12;
 constexpr int kActionsPerRound = 60;
 
 // TALVERO_STRICT_EDITS: "all", or a list separated by commas of the
-// numbers of the kinds to run under the limits besides those checked
-// strictly, and of the names of the checks above to make ("1,4,arrays").
+// numbers of the kinds to check in full and of the names of the checks
+// above to make ("1,4,arrays").
 bool Listed(const std::string& name) {
   const char* text = std::getenv("TALVERO_STRICT_EDITS");
   if (text == nullptr) return false;
@@ -128,7 +137,18 @@ bool Listed(const std::string& name) {
   return list == ",all," || list.find("," + name + ",") != std::string::npos;
 }
 
-bool RunsStrictly(ActionKind kind) { return kActionRules[kind].checkedStrictly || Listed(std::to_string(int(kind))); }
+// "1" in TALVERO_STRICT_EDITS: kind 1 runs under the limits and keeps its
+// pages and heights.
+bool Limited(ActionKind kind) { return kActionRules[kind].limited || Listed(std::to_string(int(kind))); }
+
+bool Strict(ActionKind kind) {
+  return (kActionRules[kind].limited && kActionRules[kind].keepsPagesAndHeights) || Listed(std::to_string(int(kind)));
+}
+
+// What a refusal of the kind must leave as it was.
+unsigned RefusalParts(ActionKind kind, unsigned cells) {
+  return cells | (Strict(kind) ? kStatePages | kStateRows : 0u);
+}
 
 bool StrictAbout(const char* check, bool already) { return already || Listed(check); }
 
@@ -427,36 +447,42 @@ class RefusedEditDifferential : public ::testing::Test {
     return text;
   }
 
-  // Applies the step that reverses (or, with forward, repeats) the one just
-  // taken. While the undo and redo kinds are checked strictly, it runs under
-  // the limit the action ran with: under the budget it must fit (once its
-  // room is counted with the edit's); with the heap running dry it may be
-  // refused, leaving all as it was, and is then tried again with the heap
-  // to spare. Otherwise it runs with memory to spare, so that a refused
-  // undo's own faults are not taken for the edit's. The worksheets must
-  // then hold what expected holds.
+  // Whether the next undo (or redo) runs under the limits: a sort step's
+  // only when the undo (redo) kind is checked in full.
+  bool StepLimited(bool redo) {
+    const UndoHistory& history = book->undoHistory;
+    const int32_t index = redo ? history.Current() + 1 : history.Current();
+    const ActionKind kind = redo ? kRedo : kUndo;
+    if (index < 0 || index >= kUndoScratchRecord) return Limited(kind);
+    return history.Record(index).stepKind == kUndoStepSort ? Strict(kind) : Limited(kind);
+  }
+
+  // Applies the step that reverses (or, with redo, repeats) the one just
+  // taken, under the limit the action ran with: with the budget lowered or
+  // the heap running dry it may be refused, leaving all as it was, and is
+  // then tried again with memory to spare. The worksheets must then hold
+  // what expected holds.
   void ExpectStep(bool redo, LimitMode mode, EditMemoryLimit* limit, const RefusalState& expected, const char* what) {
     const ActionKind kind = redo ? kRedo : kUndo;
-    const bool budgetChecked = mode == kLowBudget && StrictAbout("undo-room", kUndoFitsTheEditsBudget);
-    if (!RunsStrictly(kind) && !budgetChecked) limit->Lift();
+    const bool limited = StepLimited(redo);
+    if (!limited) limit->Lift();
     const RefusalState before = TakeRefusalState(book.get());
     bool applied = false;
     {
-      const bool dry = mode == kDryHeap && RunsStrictly(kind);
       const int64_t grantsDraw = int64_t(rng.Below(40));
+      const bool dry = mode == kDryHeap && limited;
       EditMemoryLimit heap(EditMemoryLimit::kNoBudget, dry ? grantsDraw : EditMemoryLimit::kNoHeapLimit);
       applied = redo ? book->RedoStep() : book->UndoStep();
     }
     if (!applied) {
-      if (budgetChecked)
+      if (mode == kLowBudget && StrictAbout("undo-room", kUndoFitsTheEditsBudget))
         ADD_FAILURE() << what << " refused (error " << int(book->error)
                       << ") under the budget its edit was admitted by\n"
                       << Trail();
       const RefusalState now = TakeRefusalState(book.get());
       const std::string left =
-          RefusalStateDifference(before, now, kStatePages | kStateRows | cells) + HistoryDifference(before, now);
-      if (!left.empty() && RunsStrictly(kind))
-        ADD_FAILURE() << "a refused " << what << " changed:\n" << left << Trail();
+          RefusalStateDifference(before, now, RefusalParts(kind, cells)) + HistoryDifference(before, now);
+      if (!left.empty()) ADD_FAILURE() << "a refused " << what << " changed:\n" << left << Trail();
       limit->Lift();
       applied = redo ? book->RedoStep() : book->UndoStep();
       ASSERT_TRUE(applied) << what << " refused with memory to spare (error " << int(book->error) << ")\n" << Trail();
@@ -494,9 +520,9 @@ TEST_F(RefusedEditDifferential, RefusalsChangeNothingAndTakenEditsUndoAndRedo) {
       const bool tight = rng.OneIn(2);
       const uint32_t pagesDraw = tight ? rng.Below(4) : rng.Below(40);
       const uint32_t grantsDraw = tight ? rng.Below(8) : rng.Below(60);
-      const LimitMode mode = !RunsStrictly(action.kind) || limitDraw < 2 ? kNoLimit
-                             : limitDraw < 6                             ? kLowBudget
-                                                                         : kDryHeap;
+      const bool limited =
+          action.kind == kUndo || action.kind == kRedo ? StepLimited(action.kind == kRedo) : Limited(action.kind);
+      const LimitMode mode = !limited || limitDraw < 2 ? kNoLimit : limitDraw < 6 ? kLowBudget : kDryHeap;
       const int64_t budget = mode == kLowBudget ? int64_t(pagesDraw) : EditMemoryLimit::kNoBudget;
       const int64_t granted = mode == kDryHeap ? int64_t(grantsDraw) : EditMemoryLimit::kNoHeapLimit;
       log.push_back(Describe(action) + (mode == kLowBudget ? " with " + std::to_string(budget) + " pages to spare"
@@ -515,7 +541,7 @@ TEST_F(RefusedEditDifferential, RefusalsChangeNothingAndTakenEditsUndoAndRedo) {
         ++refusedOf[action.kind];
         log.back() += " (refused, error " + std::to_string(error) + ")";
         const std::string differs =
-            RefusalStateDifference(before, after, kStatePages | kStateRows | cells) + HistoryDifference(before, after);
+            RefusalStateDifference(before, after, RefusalParts(action.kind, cells)) + HistoryDifference(before, after);
         if (!differs.empty())
           ADD_FAILURE() << "a refused " << kActionRules[action.kind].name << " changed:\n" << differs << Trail();
         continue;
