@@ -33,14 +33,14 @@ class EditMemoryLimit {
     if (morePages != kNoBudget) SetBulkBudgetForTesting(uint32_t(chargedAtStart_ + uint64_t(morePages)));
     budgetLowered_ = morePages != kNoBudget;
     left_ = granted;
-    granted_ = refused_ = blocks_ = 0;
-    if (granted != kNoHeapLimit) {
-      SetStorePageAllocatorForTesting(GrantedBlock);
-      SetPagedArrayAllocationGateForTesting(GrantedPage);
-      SetTreeItemAllocationGateForTesting(Gate);
-      SetContainerAllocationGateForTesting(Gate);
-      SetScratchAllocationGateForTesting(Gate);
-    }
+    granted_ = refused_ = blocks_ = pages_ = 0;
+    // The gates count what they grant also when the heap has no limit.
+    SetStorePageAllocatorForTesting(GrantedBlock);
+    SetPagedArrayAllocationGateForTesting(GrantedPage);
+    SetTreeItemAllocationGateForTesting(Gate);
+    SetContainerAllocationGateForTesting(Gate);
+    SetScratchAllocationGateForTesting(Gate);
+    lifted_ = false;
   }
   ~EditMemoryLimit() { Lift(); }
   EditMemoryLimit(const EditMemoryLimit&) = delete;
@@ -50,27 +50,27 @@ class EditMemoryLimit {
   void Lift() {
     if (budgetLowered_) SetBulkBudgetForTesting(kBulkBudgetPages);
     budgetLowered_ = false;
-    if (left_ != kNoHeapLimit) {
+    if (!lifted_) {
       SetStorePageAllocatorForTesting(nullptr);
       SetPagedArrayAllocationGateForTesting(nullptr);
       SetTreeItemAllocationGateForTesting(nullptr);
       SetContainerAllocationGateForTesting(nullptr);
       SetScratchAllocationGateForTesting(nullptr);
     }
+    lifted_ = true;
     left_ = kNoHeapLimit;
   }
 
   // A new count of allocations for the heap from now on (kNoHeapLimit: all).
-  // The heap's gates stay as the limit began: a limit begun without one
-  // ignores it.
   static void GrantMore(int64_t granted) { left_ = granted; }
 
-  // Since the limit began: allocations granted and refused under the heap's
-  // count, store blocks among those granted, and the bulk pages charged
-  // (negative when more were given back).
+  // Since the limit began: allocations granted and refused, the store
+  // blocks and the paged arrays' pages among those granted, and the bulk
+  // pages charged (negative when more were given back).
   static int64_t Granted() { return granted_; }
   static int64_t Refused() { return refused_; }
   static int64_t BlocksGranted() { return blocks_; }
+  static int64_t PagesGranted() { return pages_; }
   int64_t PagesTaken() const { return int64_t(BulkPagesCharged()) - int64_t(chargedAtStart_); }
 
  private:
@@ -92,15 +92,21 @@ class EditMemoryLimit {
     ++blocks_;
     return std::malloc(bytes);
   }
-  static bool GrantedPage(size_t) { return Grant(); }
+  static bool GrantedPage(size_t) {
+    if (!Grant()) return false;
+    ++pages_;
+    return true;
+  }
   static bool Gate(size_t) { return Grant(); }
 
   uint32_t chargedAtStart_;
   bool budgetLowered_ = false;
+  bool lifted_ = false;
   static inline int64_t left_ = kNoHeapLimit;
   static inline int64_t granted_ = 0;
   static inline int64_t refused_ = 0;
   static inline int64_t blocks_ = 0;
+  static inline int64_t pages_ = 0;
 };
 
 #endif

@@ -55,51 +55,60 @@ enum ActionKind : uint8_t {
   kActionKinds
 };
 
-// Each kind of action: whether it runs under the limits, and whether a
-// refusal of it must also keep the bulk pages charged and the rows'
-// automatic heights (besides the cells, the formats and the history, which
-// every refusal under the limits must keep). Where today's code breaks the
-// rule, its fault is named and the check left out until it is mended.
+// Each kind of action: whether it runs under the limits, whether a refusal
+// of it must also keep the bulk pages charged and the rows' automatic
+// heights (besides the cells, the formats and the history, which every
+// refusal under the limits must keep), and whether, taken under a lowered
+// budget, its undo and redo must fit that budget. Where today's code breaks
+// the rule, its fault is named and the check left out until it is mended.
 struct ActionRule {
   const char* name;
   bool limited;
   bool keepsPagesAndHeights;
+  bool undoFitsTheBudget;
   const char* knownFault;
 };
 
+// An edit admitted by the room its own step takes, not by what its undo
+// and redo will need: with a few pages spare it is taken and its undo
+// answers out of memory.
+#define UNDO_ROOM_FAULT "its undo may not fit the budget the edit was admitted by"
+
 constexpr ActionRule kActionRules[kActionKinds] = {
-    {"type into a cell", true, true, nullptr},
-    {"type into a range", true, false,
+    {"type into a cell", true, true, false, UNDO_ROOM_FAULT},
+    {"type into a range", true, false, false,
      "typing over a range that runs out of memory part way is rolled back, but the book keeps pages the edit "
-     "took, and the automatic heights of the rows it reached are lost"},
-    {"delete cells", true, true, nullptr},
-    {"delete formats", true, true, nullptr},
-    {"data series", true, false, "a series fill rolled back keeps pages the edit took"},
-    {"paste", true, false, "a paste rolled back keeps pages the edit took"},
-    {"move a range", true, true, nullptr},
-    {"copy a range", true, true, nullptr},
-    {"transpose", true, true, nullptr},
-    {"insert rows", true, true, nullptr},
-    {"remove rows", false, false,
+     "took, and the automatic heights of the rows it reached are lost; " UNDO_ROOM_FAULT},
+    {"delete cells", true, true, false, UNDO_ROOM_FAULT},
+    {"delete formats", true, true, false, UNDO_ROOM_FAULT},
+    {"data series", true, false, false, "a series fill rolled back keeps pages the edit took; " UNDO_ROOM_FAULT},
+    {"paste", true, false, false, "a paste rolled back keeps pages the edit took; " UNDO_ROOM_FAULT},
+    {"move a range", true, true, false, UNDO_ROOM_FAULT},
+    {"copy a range", true, true, true, nullptr},
+    {"transpose", true, true, true, nullptr},
+    {"insert rows", true, true, false, UNDO_ROOM_FAULT},
+    {"remove rows", false, false, false,
      "a removal that runs out of memory before anything moved keeps its step, whose undo then inserts lines that "
-     "were never removed"},
-    {"insert columns", true, true, nullptr},
-    {"remove columns", false, false,
+     "were never removed; " UNDO_ROOM_FAULT},
+    {"insert columns", true, true, false, UNDO_ROOM_FAULT},
+    {"remove columns", false, false, false,
      "a removal that runs out of memory before anything moved keeps its step, whose undo then inserts lines that "
-     "were never removed"},
-    {"sort", false, false,
+     "were never removed; " UNDO_ROOM_FAULT},
+    {"sort", false, false, false,
      "a sort whose formats' reorder runs out of memory leaves the rows reordered, and a refused sort keeps pages "
      "it took"},
-    {"apply a style", true, true, nullptr},
+    {"apply a style", true, true, false, UNDO_ROOM_FAULT},
     // The undo and redo of a sort step run with memory to spare until this
     // is mended.
-    {"undo", true, false,
+    {"undo", true, false, false,
      "a refused undo keeps pages it took and loses the automatic heights of the step's rows; one of a sort leaves "
-     "the rows reordered"},
-    {"redo", true, false,
+     "the rows reordered; the redo of an undo taken under a lowered budget may not fit it"},
+    {"redo", true, false, false,
      "a refused redo keeps pages it took and loses the automatic heights of the step's rows; one of a sort leaves "
-     "the rows reordered"},
+     "the rows reordered; the undo of a redo taken under a lowered budget may not fit it"},
 };
+
+#undef UNDO_ROOM_FAULT
 
 // Whether the cells of array results count in every comparison. They do
 // not yet: an array result is not one unit on every path, so the undo and
@@ -114,13 +123,6 @@ constexpr bool kArrayResultsAsAUnit = false;
 // refused edit then changes nothing. "history" in TALVERO_STRICT_EDITS
 // checks it.
 constexpr bool kRefusalKeepsHistory = false;
-
-// Whether the undo and the redo of an edit taken under a lowered budget
-// must fit that budget. They need not yet: an edit is admitted by the room
-// its own step takes, not by what its undo and redo will need, so with a
-// few pages spare the edit is taken and its undo answers out of memory.
-// "undo-room" in TALVERO_STRICT_EDITS checks it.
-constexpr bool kUndoFitsTheEditsBudget = false;
 
 constexpr uint32_t kColumns = 8;  // A..H
 constexpr uint32_t kRows = 40;
@@ -144,6 +146,9 @@ bool Limited(ActionKind kind) { return kActionRules[kind].limited || Listed(std:
 bool Strict(ActionKind kind) {
   return (kActionRules[kind].limited && kActionRules[kind].keepsPagesAndHeights) || Listed(std::to_string(int(kind)));
 }
+
+// "undo-room" in TALVERO_STRICT_EDITS: every kind's undo must fit.
+bool UndoFitsTheBudget(ActionKind kind) { return kActionRules[kind].undoFitsTheBudget || Listed("undo-room"); }
 
 // What a refusal of the kind must leave as it was.
 unsigned RefusalParts(ActionKind kind, unsigned cells) {
@@ -462,7 +467,8 @@ class RefusedEditDifferential : public ::testing::Test {
   // the heap running dry it may be refused, leaving all as it was, and is
   // then tried again with memory to spare. The worksheets must then hold
   // what expected holds.
-  void ExpectStep(bool redo, LimitMode mode, EditMemoryLimit* limit, const RefusalState& expected, const char* what) {
+  void ExpectStep(ActionKind edit, bool redo, LimitMode mode, EditMemoryLimit* limit, const RefusalState& expected,
+                  const char* what) {
     const ActionKind kind = redo ? kRedo : kUndo;
     const bool limited = StepLimited(redo);
     if (!limited) limit->Lift();
@@ -475,7 +481,7 @@ class RefusedEditDifferential : public ::testing::Test {
       applied = redo ? book->RedoStep() : book->UndoStep();
     }
     if (!applied) {
-      if (mode == kLowBudget && StrictAbout("undo-room", kUndoFitsTheEditsBudget))
+      if (mode == kLowBudget && UndoFitsTheBudget(edit))
         ADD_FAILURE() << what << " refused (error " << int(book->error)
                       << ") under the budget its edit was admitted by\n"
                       << Trail();
@@ -562,9 +568,9 @@ TEST_F(RefusedEditDifferential, RefusalsChangeNothingAndTakenEditsUndoAndRedo) {
       // Undo gives back the state before, redo the state after; an undo
       // taken is checked the other way round.
       const bool undone = action.kind == kUndo;
-      ExpectStep(undone, mode, &limit, before, undone ? "redo of an undo" : "undo");
+      ExpectStep(action.kind, undone, mode, &limit, before, undone ? "redo of an undo" : "undo");
       if (HasFatalFailure()) break;
-      ExpectStep(!undone, mode, &limit, after, undone ? "undo again" : "redo");
+      ExpectStep(action.kind, !undone, mode, &limit, after, undone ? "undo again" : "redo");
       limit.Lift();
       book->Recalculate(nullptr);
     }
