@@ -73,6 +73,10 @@ struct ActionRule {
 // and redo will need: with a few pages spare it is taken and its undo
 // answers out of memory.
 #define UNDO_ROOM_FAULT "its undo may not fit the budget the edit was admitted by"
+// An edit admitted by a check that counts only part of what it takes runs
+// out part way, and its rollback may keep pages it took and lose the
+// automatic heights of the rows it reached.
+#define ROLLBACK_PAGES_FAULT "a rollback may keep pages the edit took and lose rows' automatic heights"
 
 constexpr ActionRule kActionRules[kActionKinds] = {
     {"type into a cell", true, true, false, UNDO_ROOM_FAULT},
@@ -83,9 +87,9 @@ constexpr ActionRule kActionRules[kActionKinds] = {
     {"delete formats", true, true, false, UNDO_ROOM_FAULT},
     {"data series", true, false, false, "a series fill rolled back keeps pages the edit took; " UNDO_ROOM_FAULT},
     {"paste", true, false, false, "a paste rolled back keeps pages the edit took; " UNDO_ROOM_FAULT},
-    {"move a range", true, true, false, UNDO_ROOM_FAULT},
-    {"copy a range", true, true, true, nullptr},
-    {"transpose", true, true, true, nullptr},
+    {"move a range", true, false, false, ROLLBACK_PAGES_FAULT "; " UNDO_ROOM_FAULT},
+    {"copy a range", true, false, false, ROLLBACK_PAGES_FAULT "; " UNDO_ROOM_FAULT},
+    {"transpose", true, false, true, ROLLBACK_PAGES_FAULT},
     {"insert rows", true, true, false, UNDO_ROOM_FAULT},
     {"remove rows", false, false, false,
      "a removal that runs out of memory before anything moved keeps its step, whose undo then inserts lines that "
@@ -109,6 +113,7 @@ constexpr ActionRule kActionRules[kActionKinds] = {
 };
 
 #undef UNDO_ROOM_FAULT
+#undef ROLLBACK_PAGES_FAULT
 
 // Whether the cells of array results count in every comparison. They do
 // not yet: an array result is not one unit on every path, so the undo and
@@ -560,7 +565,14 @@ TEST_F(RefusedEditDifferential, RefusalsChangeNothingAndTakenEditsUndoAndRedo) {
       }
       ++taken;
       if (mode != kNoLimit) ++takenLimitedOf[action.kind];
-      if (!ok) log.back() += " (failed with error " + std::to_string(error) + " but kept its step)";
+      if (!ok) {
+        log.back() += " (failed with error " + std::to_string(error) + " but kept its step)";
+        // An edit reports a failure only when it changed nothing, but for
+        // typed cells that are stored and then find no room for their rows'
+        // new heights, as the typing functions tell.
+        if (Strict(action.kind) && action.kind != kTypeCell && action.kind != kTypeRange)
+          ADD_FAILURE() << kActionRules[action.kind].name << " failed but kept a step\n" << Trail();
+      }
       if (action.kind == kUndo || action.kind == kRedo) {
         const int32_t index = action.kind == kUndo ? after.current + 1 : after.current;
         log.back() += " (a step of kind " + std::to_string(book->undoHistory.Record(index).stepKind) + ")";
