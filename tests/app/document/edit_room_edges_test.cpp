@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/clipboard/clipboard_ring.h"
 #include "app/clipboard/ring_paste.h"
@@ -31,6 +32,34 @@
 namespace {
 
 constexpr int64_t kMostPages = 400;
+
+// What today's code does against the rule, case by case; each named fault
+// keeps its check off until it is mended.
+enum EdgeFault : unsigned {
+  // A refusal under a lowered budget keeps pages the edit took: its
+  // rollback does not give them back.
+  kKeepsPagesUnderTheBudget = 1,
+  // The check counts fewer blocks than the edit takes (the splits of the
+  // blocks it writes into, the step's own copy), so just below its edge the
+  // edit starts, runs out part way and is rolled back.
+  kStartsBelowItsEdge = 2,
+  // A refusal where the heap ran dry keeps pages the edit took.
+  kKeepsPagesWhenTheHeapRunsDry = 4,
+  // A sort whose formats' reorder runs out of the heap leaves the rows'
+  // cells reordered, its reversal failing too.
+  kLeavesRowsReorderedWhenTheHeapRunsDry = 8,
+};
+
+struct EdgeCase {
+  const char* what;
+  unsigned faults;  // EdgeFault
+  // Typed cells are stored and their step kept when their rows' new
+  // heights find no room, and the typing reports the lack of memory.
+  bool storedDespiteFailure;
+  // Made before the budget is lowered (a copy into the ring); may be empty.
+  std::function<bool(CWorkBook*, UndoHistory&)> before;
+  std::function<bool(CWorkBook*, UndoHistory&)> edit;
+};
 
 class EditRoomEdges : public GenericLocaleTest {
  protected:
@@ -59,6 +88,93 @@ class EditRoomEdges : public GenericLocaleTest {
       PutNumber(cells, 1, row, row);
       if (row % 3 == 0) PutText(cells, 2, row, std::string(500, 'c'));
     }
+    // Two styles in runs over the first rows, so that formats move too.
+    StyleRecord style = StyleRecord::Default();
+    uint16_t styles[2] = {};
+    for (uint16_t& index : styles) {
+      style.alignment.horizontal = uint8_t(kHAlignCentre + (&index - styles));
+      ASSERT_TRUE(book->styles.FindOrAddStyle(style, &index));
+    }
+    CellCursor cursor;
+    cursor.flags = kCursorAfterRecord;
+    for (uint32_t row = 0; row < 90; ++row)
+      ASSERT_TRUE(book->activeWorksheet->format.runs.InsertRun(
+          StyleRun{uint16_t(row % 2), uint16_t(row % 2 + 1), row, styles[row % 3 == 0]}, &cursor));
+  }
+
+  // The edits, each on a new copy of the workbook.
+  std::vector<EdgeCase> Cases() {
+    return {
+        {"text typed over a range", kKeepsPagesUnderTheBudget | kStartsBelowItsEdge | kKeepsPagesWhenTheHeapRunsDry,
+         true, nullptr,
+         [this](CWorkBook* b, UndoHistory&) {
+           return StoreTextInRange(b, measurer.Measurer(), std::string(700, 't').c_str(), UndoRange{0, 20, 1, 140},
+                                   false);
+         }},
+        {"text typed over empty cells", kKeepsPagesUnderTheBudget | kStartsBelowItsEdge | kKeepsPagesWhenTheHeapRunsDry,
+         true, nullptr,
+         [this](CWorkBook* b, UndoHistory&) {
+           return StoreTextInRange(b, measurer.Measurer(), std::string(700, 't').c_str(), UndoRange{5, 0, 6, 120},
+                                   false);
+         }},
+        {"a series over long texts", 0, false,
+         [](CWorkBook* b, UndoHistory&) {
+           PutNumber(b->activeWorksheet->cells, 2, 0, 1);
+           return true;
+         },
+         [](CWorkBook* b, UndoHistory&) {
+           return FillDataSeries(b, CellRange{2, 0, 2, 299}) == kSeriesFilled;
+         }},
+        {"a series over empty cells", kKeepsPagesWhenTheHeapRunsDry, false,
+         [](CWorkBook* b, UndoHistory&) {
+           PutText(b->activeWorksheet->cells, 5, 0, "2011-03-09");
+           return true;
+         },
+         [](CWorkBook* b, UndoHistory&) {
+           return FillDataSeries(b, CellRange{5, 0, 7, 2000}) == kSeriesFilled;
+         }},
+        {"a block pasted", kKeepsPagesUnderTheBudget | kStartsBelowItsEdge | kKeepsPagesWhenTheHeapRunsDry, false,
+         [](CWorkBook* b, UndoHistory& r) {
+           return CopyRangeToRing(r, b, UndoRange{0, 0, 2, 59});
+         },
+         [this](CWorkBook* b, UndoHistory& r) {
+           UndoRange filled{};
+           return PasteRingRange(r, r.Current(), b, measurer.Measurer(), UndoRange{3, 0, 5, 239}, false, &filled);
+         }},
+        {"a block pasted over empty cells",
+         kKeepsPagesUnderTheBudget | kStartsBelowItsEdge | kKeepsPagesWhenTheHeapRunsDry, false,
+         [](CWorkBook* b, UndoHistory& r) {
+           return CopyRangeToRing(r, b, UndoRange{0, 0, 2, 59});
+         },
+         [this](CWorkBook* b, UndoHistory& r) {
+           UndoRange filled{};
+           return PasteRingRange(r, r.Current(), b, measurer.Measurer(), UndoRange{5, 0, 7, 239}, false, &filled);
+         }},
+        {"a block moved", kStartsBelowItsEdge | kKeepsPagesWhenTheHeapRunsDry, false, nullptr,
+         [this](CWorkBook* b, UndoHistory&) {
+           return MoveOrCopyRange(b, measurer.Measurer(), CellRange{0, 0, 2, 149}, CellRange{1, 100, 3, 249}, false);
+         }},
+        {"a block copied", kStartsBelowItsEdge, false, nullptr,
+         [this](CWorkBook* b, UndoHistory&) {
+           return MoveOrCopyRange(b, measurer.Measurer(), CellRange{0, 0, 2, 149}, CellRange{2, 60, 4, 209}, true);
+         }},
+        {"a block copied to empty cells",
+         kKeepsPagesUnderTheBudget | kStartsBelowItsEdge | kKeepsPagesWhenTheHeapRunsDry, false, nullptr,
+         [this](CWorkBook* b, UndoHistory&) {
+           return MoveOrCopyRange(b, measurer.Measurer(), CellRange{0, 0, 2, 149}, CellRange{5, 0, 7, 149}, true);
+         }},
+        {"a block transposed", kKeepsPagesUnderTheBudget | kStartsBelowItsEdge | kKeepsPagesWhenTheHeapRunsDry, false,
+         nullptr,
+         [](CWorkBook* b, UndoHistory&) {
+           return TransposeRangeWithUndo(b, CellRange{0, 0, 2, 40});
+         }},
+        {"rows sorted", kStartsBelowItsEdge | kKeepsPagesWhenTheHeapRunsDry | kLeavesRowsReorderedWhenTheHeapRunsDry,
+         false, nullptr,
+         [](CWorkBook* b, UndoHistory&) {
+           const UndoRange range{0, 0, 2, 299};
+           return SortRangeRows(b, range, FirstColumnSort(range, false));
+         }},
+    };
   }
 
   std::unique_ptr<CWorkBook> book;
@@ -66,90 +182,8 @@ class EditRoomEdges : public GenericLocaleTest {
   FakeTextMeasurer measurer;
 };
 
-struct EdgeCase {
-  const char* what;
-  // Whether every refusal gives back the pages it took, and whether one
-  // page below its edge the edit is refused by its check before it takes
-  // any (today's faults are named with the cases).
-  bool pagesGivenBack;
-  bool refusedAtOnce;
-  // Made before the budget is lowered (a copy into the ring, an edit to
-  // undo); may be empty.
-  std::function<bool(CWorkBook*, UndoHistory&)> before;
-  std::function<bool(CWorkBook*, UndoHistory&)> edit;
-};
-
 TEST_F(EditRoomEdges, BelowTheEdgeRefusedAtOnceAtTheEdgeTaken) {
-  const TextMeasurer& typing = measurer.Measurer();
-  // Today's faults keep checks off: typing over a range and a paste count
-  // fewer blocks than they take (the splits of the blocks they write into,
-  // the step's own copy), so just below their edge they start and are rolled
-  // back, and the rollback keeps the pages they took; a move, a copy, a
-  // transposition and a sort are admitted by checks that bind only part of
-  // what they take, and run out part way before they are rolled back.
-  const EdgeCase cases[] = {
-      {"text typed over a range", false, false, nullptr,
-       [&](CWorkBook* b, UndoHistory&) {
-         return StoreTextInRange(b, typing, std::string(700, 't').c_str(), UndoRange{0, 20, 1, 140}, false);
-       }},
-      {"text typed over empty cells", false, false, nullptr,
-       [&](CWorkBook* b, UndoHistory&) {
-         return StoreTextInRange(b, typing, std::string(700, 't').c_str(), UndoRange{5, 0, 6, 120}, false);
-       }},
-      {"a series over long texts", true, true,
-       [](CWorkBook* b, UndoHistory&) {
-         PutNumber(b->activeWorksheet->cells, 2, 0, 1);
-         return true;
-       },
-       [](CWorkBook* b, UndoHistory&) {
-         return FillDataSeries(b, CellRange{2, 0, 2, 299}) == kSeriesFilled;
-       }},
-      {"a series over empty cells", true, true,
-       [](CWorkBook* b, UndoHistory&) {
-         PutText(b->activeWorksheet->cells, 5, 0, "2011-03-09");
-         return true;
-       },
-       [](CWorkBook* b, UndoHistory&) {
-         return FillDataSeries(b, CellRange{5, 0, 7, 2000}) == kSeriesFilled;
-       }},
-      {"a block pasted", false, false,
-       [](CWorkBook* b, UndoHistory& r) {
-         return CopyRangeToRing(r, b, UndoRange{0, 0, 2, 59});
-       },
-       [&](CWorkBook* b, UndoHistory& r) {
-         UndoRange filled{};
-         return PasteRingRange(r, r.Current(), b, typing, UndoRange{3, 0, 5, 239}, false, &filled);
-       }},
-      {"a block pasted over empty cells", false, false,
-       [](CWorkBook* b, UndoHistory& r) {
-         return CopyRangeToRing(r, b, UndoRange{0, 0, 2, 59});
-       },
-       [&](CWorkBook* b, UndoHistory& r) {
-         UndoRange filled{};
-         return PasteRingRange(r, r.Current(), b, typing, UndoRange{5, 0, 7, 239}, false, &filled);
-       }},
-      {"a block moved", true, false, nullptr,
-       [&](CWorkBook* b, UndoHistory&) {
-         return MoveOrCopyRange(b, typing, CellRange{0, 0, 2, 149}, CellRange{1, 100, 3, 249}, false);
-       }},
-      {"a block copied", true, false, nullptr,
-       [&](CWorkBook* b, UndoHistory&) {
-         return MoveOrCopyRange(b, typing, CellRange{0, 0, 2, 149}, CellRange{2, 60, 4, 209}, true);
-       }},
-      {"a block copied to empty cells", false, false, nullptr,
-       [&](CWorkBook* b, UndoHistory&) {
-         return MoveOrCopyRange(b, typing, CellRange{0, 0, 2, 149}, CellRange{5, 0, 7, 149}, true);
-       }},
-      {"a block transposed", false, false, nullptr,
-       [](CWorkBook* b, UndoHistory&) {
-         return TransposeRangeWithUndo(b, CellRange{0, 0, 2, 40});
-       }},
-      {"rows sorted", true, false, nullptr,
-       [](CWorkBook* b, UndoHistory&) {
-         const UndoRange range{0, 0, 2, 299};
-         return SortRangeRows(b, range, FirstColumnSort(range, false));
-       }},
-  };
+  const std::vector<EdgeCase> cases = Cases();
   std::string summary;
   for (const EdgeCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -193,16 +227,52 @@ TEST_F(EditRoomEdges, BelowTheEdgeRefusedAtOnceAtTheEdgeTaken) {
                "\n";
     EXPECT_EQ(changed, "");
     EXPECT_GT(edge, 0) << "taken with no page to spare, or never";
-    if (c.pagesGivenBack) {
+    if (!(c.faults & kKeepsPagesUnderTheBudget)) {
       EXPECT_EQ(refusalsKeepingPages, 0);
     }
     // Just below the edge the check itself refused the edit: it took no
     // block or page first, to give back when it ran out part way.
-    if (c.refusedAtOnce) {
+    if (!(c.faults & kStartsBelowItsEdge)) {
       EXPECT_EQ(takenBelow, 0) << "one page below the edge of " << edge << " pages";
     }
   }
   if (HasFailure()) std::printf("%s", summary.c_str());
+}
+
+// The same edits with the heap running dry after so many grants, at points
+// all through them: each is taken whole or changes nothing.
+TEST_F(EditRoomEdges, HeapRunningDryAtAnyPointChangesNothing) {
+  const std::vector<EdgeCase> cases = Cases();
+  for (const EdgeCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    bool taken = false;
+    int refusals = 0, refusalsKeepingPages = 0;
+    for (int64_t granted = 0; granted <= 2000 && !taken; granted += 1 + granted / 6) {
+      NewBook();
+      if (c.before) {
+        ASSERT_TRUE(c.before(book.get(), ring));
+      }
+      const RefusalState before = TakeRefusalState(book.get());
+      {
+        EditMemoryLimit heap(EditMemoryLimit::kNoBudget, granted);
+        taken = c.edit(book.get(), ring);
+      }
+      const RefusalState now = TakeRefusalState(book.get());
+      if (c.storedDespiteFailure && now.current == before.current + 1) taken = true;
+      if (taken) break;
+      ++refusals;
+      if (now.pages > before.pages) ++refusalsKeepingPages;
+      const std::string left = RefusalStateDifference(before, now, kStateWhole & ~kStatePages);
+      if (!(c.faults & kLeavesRowsReorderedWhenTheHeapRunsDry)) {
+        ASSERT_EQ(left, "") << "the heap dry after " << granted << " grants";
+      }
+    }
+    EXPECT_TRUE(taken);
+    EXPECT_GT(refusals, 1);
+    if (!(c.faults & kKeepsPagesWhenTheHeapRunsDry)) {
+      EXPECT_EQ(refusalsKeepingPages, 0);
+    }
+  }
 }
 
 }  // namespace
