@@ -9,7 +9,7 @@
 //   paste_text_ns_per_cell  reading that text as typed cells and pasting them
 // and the seconds and memory a one-cell paste into a whole column takes, the
 // seconds of a block of distinct texts pasted into one, and of the undo of
-// such a paste.
+// such a paste; and the seconds a copy refused at the memory bound takes.
 // bench/clipboard_vs_gnumeric.py times Gnumeric's import of the same text as
 // CSV beside the text paste.
 
@@ -24,10 +24,12 @@
 #include <string>
 
 #include "app/clipboard/clipboard_ring.h"
+#include "app/clipboard/copy_blocks.h"
 #include "app/clipboard/pasted_text.h"
 #include "app/clipboard/range_text.h"
 #include "app/clipboard/ring_paste.h"
 #include "bench/cpu_seconds.h"
+#include "core/base/bulk_memory.h"
 #include "core/base/global_options.h"
 #include "core/numfmt/regional_settings.h"
 #include "core/styles/text_measurer.h"
@@ -286,6 +288,47 @@ BENCHMARK(BM_UndoBlockPasteIntoAColumn)
     ->Arg(100)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
+
+// A copy refused at the memory bound, as Ctrl+C of column B's header makes
+// it, timed from the start of its ring entry to the refusal with every page
+// given back (counter refusal_s): 0, a whole column of 500-character texts
+// (1 GiB of the 1.5 GiB budget), whose entry would pass the budget; 1, the
+// column's first 1,100,000 rows, whose entry fits but whose text (554 MB)
+// passes what one request may take, so that the entry is made and goes
+// again.
+void BM_CopyRefusedAtTheBound(benchmark::State& state) {
+  CurrentRegionalSettings() = kGenericRegionalSettings;
+  const uint32_t lastRow = state.range(0) == 0 ? kMaxRow : 1099999;
+  auto book = std::make_unique<CWorkBook>();
+  book->NewDocument();
+  const std::string text(500, 'B');
+  alignas(8) uint8_t record[kTextCellHeadSize + 500];
+  BuildTextCell(record, sizeof record, 0, 1, text.data(), uint16_t(text.size()), 0);
+  CellStore one;
+  if (!one.InsertCell(AsCellRecord(record), nullptr) ||
+      !book->activeWorksheet->cells.TileRangeFromStore(1, 1, 0, lastRow, 1, 1, 0, 0, one.FirstBlock()))
+    state.SkipWithError("the column could not be filled");
+  double seconds = 0;
+  for (auto _ : state) {
+    UndoHistory ring;
+    const uint32_t pages = BulkPagesCharged();
+    const double start = CpuSeconds();
+    bool refused = true;
+    {
+      // As the copy command does: the text first, beside the entry's pages.
+      const UndoRange column{1, 0, 1, kMaxRow};
+      uint64_t length = 0;
+      RingCopy copy(ring, book.get());
+      refused = !MeasureCopyText(book.get(), book->activeWorksheet, column, RingCopy::RangePages(book.get(), column),
+                                 &length) ||
+                !copy.OfRange(column) || !CopyBlocksFitNow(true, length);
+    }
+    seconds += CpuSeconds() - start;
+    if (!refused || BulkPagesCharged() != pages) state.SkipWithError("the copy was not refused whole");
+  }
+  state.counters["refusal_s"] = seconds / double(state.iterations());
+}
+BENCHMARK(BM_CopyRefusedAtTheBound)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Writes the sample text for the comparison script: TABs become commas, as
 // no field of the sample holds one.

@@ -9,30 +9,11 @@
 
 #include <windows.h>
 
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "bench/automation_client.h"
-
-namespace {
-
-std::string Column(uint32_t firstRow, uint32_t lastRow) {
-  return "$A$" + std::to_string(firstRow) + ":$A$" + std::to_string(lastRow);
-}
-
-// Rows of long texts written: 65,536 at a time, then halves of that once
-// the server refuses, down to 64.
-uint32_t FillWithTexts(IWorksheet* book) {
-  const std::string text(1000, 'q');
-  uint32_t row = 1;
-  for (uint32_t step = 65536; step >= 64; step /= 2)
-    while (row + step - 1 <= 2097152 && PutText(book, Column(row, row + step - 1), text) == S_OK) row += step;
-  return row - 1;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2 || !RegisterServer(argv[1])) {
@@ -50,7 +31,7 @@ int main(int argc, char** argv) {
       continue;
     }
     DWORD start = GetTickCount();
-    const uint32_t rows = FillWithTexts(book);
+    const uint32_t rows = FillColumnToTheBound(book, "A", std::string(1000, 'q'));
     const DWORD fill = GetTickCount() - start;
     start = GetTickCount();
     book->Release();

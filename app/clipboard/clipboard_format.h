@@ -8,8 +8,9 @@
 
 #include <windows.h>
 
+#include "app/clipboard/copy_blocks.h"
+
 constexpr char kPrivateClipboardFormatName[] = "Talvero_clipboard_format";
-constexpr SIZE_T kPrivateClipboardBlockSize = 10;
 
 // The format's number, registered on the first call; 0 when the system refuses.
 UINT PrivateClipboardFormat();

@@ -6,13 +6,23 @@
 // right separated by one TAB (none after the last column); a cell is its
 // text as the view shows it, an empty cell nothing, and a text holding a
 // TAB, a double quote or a line end stands in double quotes with every inner
-// quote doubled.
+// quote doubled. The text is measured first and then written into a block
+// of its size, by one walk, so that no copy of it is ever made on the way.
 
 #include <cstddef>
+#include <cstdint>
 
 class CWorkBook;
 class CWorkSheet;
 struct UndoRange;
+
+// The text's length without its NUL into *length; false when the text would
+// pass limit bytes (the walk stops there) or the range is reversed.
+bool MeasureRangeText(CWorkBook* book, CWorkSheet* sheet, const UndoRange& range, uint64_t limit, uint64_t* length);
+
+// The text and its NUL written into out, which holds capacity bytes (the
+// measured length and one); false when they do not fit.
+bool WriteRangeText(CWorkBook* book, CWorkSheet* sheet, const UndoRange& range, char* out, uint64_t capacity);
 
 // The text, NUL-terminated, in one std::malloc block that the owner frees.
 struct RangeText {
@@ -25,11 +35,9 @@ struct RangeText {
   RangeText& operator=(const RangeText&) = delete;
 };
 
-// Room for a whole text, NUL included; larger texts are refused.
-constexpr size_t kMaxRangeTextSize = size_t(1) << 30;
-
-// The range of the worksheet as text. False when memory runs out or the
-// text would pass kMaxRangeTextSize bytes; out then holds no text.
+// The range of the worksheet as text, when a copy of it may hand the
+// clipboard its blocks (MeasureCopyText). False when it may not or memory
+// runs out; out then holds no text.
 bool FormatRangeText(CWorkBook* book, CWorkSheet* sheet, const UndoRange& range, RangeText* out);
 
 #endif

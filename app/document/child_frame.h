@@ -42,6 +42,7 @@
 #include "view/grid_view/grid_view_host.h"
 
 class CMainFrame;
+class RingCopy;
 struct SaveLosses;
 
 class CChildFrame : public CMDIChildWindowImpl, public GridViewHost, public ChartEditorOwner {
@@ -238,7 +239,8 @@ class CChildFrame : public CMDIChildWindowImpl, public GridViewHost, public Char
   void OnNextWorksheet(bool backwards);
 
   // The clipboard and the paste ring (child_frame_clipboard_win32.cpp).
-  void OnEditCopy();
+  // Copy is true when it was taken (or went to an edit control).
+  bool OnEditCopy();
   void OnEditCut();
   void OnEditPaste();
   void OnPasteRingEntry(int32_t slot);
@@ -249,10 +251,12 @@ class CChildFrame : public CMDIChildWindowImpl, public GridViewHost, public Char
   // Delete's work: the selected tree item, container, or cells (their
   // formats alone with formats).
   void DeleteSelection(bool formats);
-  // Writes the selection's text (or the selected container's picture) to
-  // the clipboard, with the private format naming the ring slot unless
-  // withRingSlot is false.
-  void PutRingEntryOnClipboard(int32_t slot, bool withRingSlot);
+  // Makes the clipboard's blocks for the copy once they fit (the
+  // selection's text of the measured length withText, and the private
+  // format's block), lets the copy take its ring slot, names it in the
+  // private block and writes the clipboard. 0 when written, else the error
+  // to show, with the ring and the clipboard as they were.
+  uint8_t PutRingEntryOnClipboard(RingCopy& copy, bool withText, uint64_t textLength);
   void PasteRingEntry(int32_t slot);
   void PasteText(const char* text, size_t length);
 

@@ -15,6 +15,7 @@
 #include "app/clipboard/ring_paste.h"
 #include "app/frame/main_frame.h"
 #include "app/tree/tree_edits.h"
+#include "core/edit/array_result_cover.h"
 #include "platform/ui/wait_cursor.h"
 #include "view/draw_context/screen_measurer.h"
 
@@ -30,21 +31,28 @@ UndoRange SelectionOf(const CDocumentView& view) {
 
 bool Held(int key) { return ::GetKeyState(key) < 0; }
 
-HGLOBAL CopyToGlobal(const char* bytes, size_t length) {
-  HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, length + 1);
-  char* data = block != nullptr ? static_cast<char*>(::GlobalLock(block)) : nullptr;
-  if (data == nullptr) {
-    if (block != nullptr) ::GlobalFree(block);
-    return nullptr;
+// The blocks a copy makes for the clipboard, freed unless the clipboard
+// took them.
+struct ClipboardBlocks {
+  HGLOBAL text = nullptr;
+  HGLOBAL index = nullptr;
+
+  ClipboardBlocks() = default;
+  ~ClipboardBlocks() {
+    if (text != nullptr) ::GlobalFree(text);
+    if (index != nullptr) ::GlobalFree(index);
   }
-  std::memcpy(data, bytes, length);
-  data[length] = '\0';
-  ::GlobalUnlock(block);
-  return block;
+  ClipboardBlocks(const ClipboardBlocks&) = delete;
+  ClipboardBlocks& operator=(const ClipboardBlocks&) = delete;
+};
+
+HGLOBAL NewGlobal(uint64_t bytes, UINT flags = 0) {
+  return bytes <= SIZE_MAX ? ::GlobalAlloc(GMEM_MOVEABLE | flags, static_cast<SIZE_T>(bytes)) : nullptr;
 }
 
-void PutOnClipboard(UINT format, HGLOBAL block) {
-  if (block != nullptr && ::SetClipboardData(format, block) == nullptr) ::GlobalFree(block);
+// The clipboard owns a block it took; one it refused is freed with the rest.
+void PutOnClipboard(UINT format, HGLOBAL* block) {
+  if (*block != nullptr && ::SetClipboardData(format, *block) != nullptr) *block = nullptr;
 }
 
 // The edit control of the frame's name box or formula bar when it has the
@@ -71,77 +79,89 @@ bool CChildFrame::RouteEditToControl(UINT message) {
   return true;
 }
 
-void CChildFrame::OnEditCopy() {
-  if (RouteEditToControl(WM_COPY)) return;
+bool CChildFrame::OnEditCopy() {
+  if (RouteEditToControl(WM_COPY)) return true;
   CDocumentView* view = GetActiveView();
-  if (view == nullptr || m_workbook.activeWorksheet == nullptr) return;
+  CWorkSheet* sheet = m_workbook.activeWorksheet;
+  if (view == nullptr || sheet == nullptr) return false;
   WaitCursor wait;
-  UndoHistory& ring = ClipboardRing();
   CWorkSheetTree::CTreeItem* treeItem = FocusInTree() ? SelectedTreeWorkbookItem() : nullptr;
   ContainerRecord* container = treeItem == nullptr && view->m_selectedContainer != 0
                                    ? view->FindContainer(view->m_selectedContainer)
                                    : nullptr;
-  bool recorded;
-  if (treeItem != nullptr) {
-    recorded = CopyItemsToRing(ring, &m_workbook, treeItem);
-  } else if (container != nullptr) {
-    recorded = CopyContainerToRing(ring, &m_workbook, container);
-  } else {
-    recorded = CopyRangeToRing(ring, &m_workbook, SelectionOf(*view));
-  }
-  if (!recorded) ShowError(m_workbook.error);
-  // A copy the ring did not take must not name the ring's older entry, or
-  // the next Paste would paste that instead: the clipboard then gets the
-  // text alone, as from another program.
-  PutRingEntryOnClipboard(ring.Current(), recorded);
-  RefreshFrameUI();
-}
-
-void CChildFrame::PutRingEntryOnClipboard(int32_t slot, bool withRingSlot) {
-  CDocumentView* view = GetActiveView();
-  CWorkSheet* sheet = m_workbook.activeWorksheet;
-  if (view == nullptr || sheet == nullptr) return;
-  HGLOBAL text = nullptr;
   // A selected container would go as its picture, which only the container
   // painter can make; until it can, the clipboard names the ring slot alone,
   // so that Paste still brings the container back.
-  const bool container = view->m_selectedContainer != 0 && view->FindContainer(view->m_selectedContainer) != nullptr;
-  if (!container) {
-    RangeText range;
-    if (!FormatRangeText(&m_workbook, sheet, SelectionOf(*view), &range) ||
-        (text = CopyToGlobal(range.text, range.length)) == nullptr) {
-      ShowError(kWorkbookOutOfMemory);
-      return;
-    }
-  } else if (!withRingSlot) {
-    return;
+  const bool withText =
+      view->m_selectedContainer == 0 || view->FindContainer(view->m_selectedContainer) == nullptr;
+  const UndoRange selection = SelectionOf(*view);
+  // The text is measured before the ring entry is made, beside the pages a
+  // range's entry will take: a copy bound to be refused copies nothing.
+  uint64_t length = 0;
+  const uint64_t entryPages =
+      treeItem == nullptr && container == nullptr ? RingCopy::RangePages(&m_workbook, selection) : 0;
+  if (withText && !MeasureCopyText(&m_workbook, sheet, selection, entryPages, &length)) {
+    ShowError(kWorkbookOutOfMemory);
+    return false;
   }
-  HGLOBAL index = nullptr;
-  if (withRingSlot) {
-    char digits[kPrivateClipboardBlockSize] = {};
-    std::snprintf(digits, sizeof digits, "%d", static_cast<int>(slot));
-    index = CopyToGlobal(digits, kPrivateClipboardBlockSize - 1);
-    if (index == nullptr) {
-      if (text != nullptr) ::GlobalFree(text);
-      ShowError(kWorkbookOutOfMemory);
-      return;
-    }
+  // A refused copy changes neither the ring nor the clipboard, so that the
+  // next Paste still brings what the clipboard held before.
+  RingCopy copy(ClipboardRing(), &m_workbook);
+  const bool made = treeItem != nullptr    ? copy.OfItems(treeItem)
+                    : container != nullptr ? copy.OfContainer(container)
+                                           : copy.OfRange(selection);
+  if (!made) {
+    ShowError(m_workbook.error);
+    return false;
   }
-  if (!::OpenClipboard(m_owner != nullptr ? m_owner->m_hWnd : m_hWnd)) {
-    if (text != nullptr) ::GlobalFree(text);
-    if (index != nullptr) ::GlobalFree(index);
-    ShowError(kClipboardBusy);
-    return;
+  // What the copy made goes before the message shows.
+  if (const uint8_t refused = PutRingEntryOnClipboard(copy, withText, length)) {
+    copy.Discard();
+    ShowError(refused);
+    return false;
+  }
+  RefreshFrameUI();
+  return true;
+}
+
+uint8_t CChildFrame::PutRingEntryOnClipboard(RingCopy& copy, bool withText, uint64_t textLength) {
+  CDocumentView* view = GetActiveView();
+  CWorkSheet* sheet = m_workbook.activeWorksheet;
+  if (view == nullptr || sheet == nullptr) return kWorkbookInvalidCacheIndex;
+  // Built and handed over, blocks past the bound would carry the 32-bit
+  // program past its addresses: counted again now that the entry's pages
+  // are charged, before any block is made.
+  if (!CopyBlocksFitNow(withText, textLength)) return kWorkbookOutOfMemory;
+  ClipboardBlocks blocks;
+  blocks.index = NewGlobal(kPrivateClipboardBlockSize, GMEM_ZEROINIT);
+  if (withText) blocks.text = NewGlobal(textLength + 1);
+  bool made = blocks.index != nullptr && (!withText || blocks.text != nullptr);
+  if (made && withText) {
+    char* text = static_cast<char*>(::GlobalLock(blocks.text));
+    made = text != nullptr && WriteRangeText(&m_workbook, sheet, SelectionOf(*view), text, textLength + 1);
+    if (text != nullptr) ::GlobalUnlock(blocks.text);
+  }
+  if (!made) return kWorkbookOutOfMemory;
+  if (!::OpenClipboard(m_owner != nullptr ? m_owner->m_hWnd : m_hWnd)) return kClipboardBusy;
+  if (!copy.Take()) {
+    ::CloseClipboard();
+    return m_workbook.error;
+  }
+  if (char* digits = static_cast<char*>(::GlobalLock(blocks.index))) {
+    std::snprintf(digits, kPrivateClipboardBlockSize, "%d", static_cast<int>(ClipboardRing().Current()));
+    ::GlobalUnlock(blocks.index);
   }
   ::EmptyClipboard();
-  PutOnClipboard(CF_TEXT, text);
-  PutOnClipboard(PrivateClipboardFormat(), index);
+  PutOnClipboard(CF_TEXT, &blocks.text);
+  PutOnClipboard(PrivateClipboardFormat(), &blocks.index);
   ::CloseClipboard();
+  return 0;
 }
 
 void CChildFrame::OnEditCut() {
   if (RouteEditToControl(WM_CUT)) return;
-  OnEditCopy();
+  // A cut whose copy was refused takes nothing.
+  if (!OnEditCopy()) return;
   // Cut takes the cells whatever keys gave it: Ctrl+X holds Ctrl, which for
   // Delete means the formats alone.
   DeleteSelection(false);
@@ -269,6 +289,10 @@ void CChildFrame::DeleteSelection(bool formats) {
     }
   } else if (focusInView && sheet != nullptr) {
     const UndoRange range = SelectionOf(*view);
+    // A cleared array formula takes its result with it, also outside the
+    // selection: all of it is painted again.
+    const CellRange reach =
+        CoverArrayResults(sheet->cells, CellRange{range.firstColumn, range.firstRow, range.lastColumn, range.lastRow});
     // The cells cleared move into their step, so clearing needs no memory
     // for a copy of them.
     UndoHistory& history = m_workbook.undoHistory;
@@ -286,7 +310,7 @@ void CChildFrame::DeleteSelection(bool formats) {
     ScreenMeasurer screen;
     CWorkSheet::AutoRowHeights(&m_workbook, screen.Measurer(), sheet, range.firstRow, range.lastRow);
     view->UpdateScrollRanges(true, true);
-    InvalidateCellRange(range.firstColumn, range.lastColumn, range.firstRow, range.lastRow);
+    InvalidateCellRange(reach.firstColumn, reach.lastColumn, reach.firstRow, reach.lastRow);
   }
   CompleteEdit();
 }

@@ -5,6 +5,7 @@
 #include "app/document/child_frame.h"
 
 #include "app/document/selection_cells.h"
+#include "core/edit/undoable_lines.h"
 #include "core/base/global_options.h"
 #include "core/model/worksheet_view_state.h"
 #include "platform/ui/wait_cursor.h"
@@ -65,41 +66,14 @@ void CChildFrame::InsertOrRemoveLines(bool rows, bool insert) {
   CWorkSheet* sheet = m_workbook.activeWorksheet;
   WaitCursor wait;
   const CellRange s = CellRangeOfSelection(view->Selection());
-  UndoHistory& history = m_workbook.undoHistory;
-  if (insert) {
-    const bool recorded = rows ? history.RecordRowsChange(&m_workbook, s.firstRow, s.lastRow)
-                               : history.RecordColumnsChange(&m_workbook, s.firstColumn, s.lastColumn);
-    if (!recorded) {
-      ShowError(m_workbook.error);
-      return;
-    }
-    const bool inserted = rows ? m_workbook.InsertRows(sheet, s.firstRow, s.lastRow)
-                               : m_workbook.InsertColumns(sheet, s.firstColumn, s.lastColumn);
-    if (!inserted) {
-      // A refused insertion moved nothing, so no step may stand for it: its
-      // undo would delete lines that were never inserted.
-      history.DropLast(true);
-      ShowError(m_workbook.error);
-      return;
-    }
-  } else {
-    const bool recorded = rows ? history.RecordRowsChangeWithSnapshot(&m_workbook, s.firstRow, s.lastRow)
-                               : history.RecordColumnsChangeWithSnapshot(&m_workbook, s.firstColumn, s.lastColumn);
-    if (!recorded) {
-      ShowError(m_workbook.error);
-      return;
-    }
-    const bool removed = rows ? m_workbook.DeleteRows(sheet, s.firstRow, s.lastRow)
-                              : m_workbook.DeleteColumns(sheet, s.firstColumn, s.lastColumn);
-    if (!removed) {
-      // A refused removal moved nothing: its step would insert lines that
-      // were never removed. Memory that ran out may have left the lines
-      // removed, which the step then takes back.
-      if (m_workbook.error != kWorkbookOutOfMemory) m_workbook.undoHistory.DropLast(true);
-      ShowError(m_workbook.error);
-    }
-    if (!rows) RefitUsedRows(&m_workbook, sheet);
+  const uint32_t first = rows ? s.firstRow : s.firstColumn;
+  const uint32_t last = rows ? s.lastRow : s.lastColumn;
+  // A refused or failed edit moved nothing and left no step.
+  if (!EditLinesWithUndo(&m_workbook, rows, insert, first, last)) {
+    ShowError(m_workbook.error);
+    return;
   }
+  if (!insert && !rows) RefitUsedRows(&m_workbook, sheet);
   view->UpdateScrollRanges(true, true);
   // The selection keeps only its first line.
   if (rows) {

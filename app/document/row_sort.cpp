@@ -2,22 +2,8 @@
 
 #include <cstdlib>
 
+#include "core/edit/row_reorder.h"
 #include "core/workbook/workbook.h"
-
-namespace {
-
-// Puts the rows back where the order took them from.
-void ReverseOrder(CWorkBook* book, CWorkSheet* sheet, const UndoRange& range, const uint32_t* order,
-                  uint32_t* inverse, bool styles) {
-  const uint32_t count = range.lastRow - range.firstRow + 1;
-  for (uint32_t k = 0; k < count; ++k) inverse[order[k] - range.firstRow] = range.firstRow + k;
-  book->ReorderCellRows(&sheet->cells, range.firstColumn, range.lastColumn, range.firstRow, range.lastRow, inverse);
-  if (styles)
-    book->ReorderStyleRows(&sheet->format, range.firstColumn, range.lastColumn, range.firstRow, range.lastRow,
-                           inverse);
-}
-
-}  // namespace
 
 bool SortedRange(const CellStore& cells, const SelectionRange& selection, UndoRange* range) {
   uint16_t firstColumn = 0, lastColumn = 0;
@@ -59,34 +45,27 @@ bool SortRangeRows(CWorkBook* book, const UndoRange& range, const SortColumns& c
     return false;
   }
   const uint32_t count = range.lastRow - range.firstRow + 1;
-  // Both arrays are had before anything moves, so that a failure later can
-  // still put the rows back.
   uint32_t* order = static_cast<uint32_t*>(std::malloc(sizeof(uint32_t) * (size_t(count) + 1)));
-  uint32_t* inverse = static_cast<uint32_t*>(std::malloc(sizeof(uint32_t) * size_t(count)));
-  if (order == nullptr || inverse == nullptr) {
-    std::free(order);
-    std::free(inverse);
+  if (order == nullptr) {
     book->error = kWorkbookOutOfMemory;
     return false;
   }
   book->evaluator.SortRows(&sheet->cells, range.firstRow, range.lastRow, columns.count, columns.column,
                            columns.ascending, order);
-  bool done = book->ReorderCellRows(&sheet->cells, range.firstColumn, range.lastColumn, range.firstRow,
-                                    range.lastRow, order);
-  if (done && !book->ReorderStyleRows(&sheet->format, range.firstColumn, range.lastColumn, range.firstRow,
-                                      range.lastRow, order)) {
+  // The new order is built beside the worksheet and the step recorded before
+  // anything moves: a failure needs no reversal.
+  RowReorder reorder;
+  bool done = reorder.Prepare(book, sheet, range, order) && book->undoHistory.RecordSort(book, range, order);
+  if (done && !reorder.Commit(book)) {
     const uint8_t error = book->error;
-    ReverseOrder(book, sheet, range, order, inverse, false);
+    book->undoHistory.DropLast(true);
     book->error = error;
     done = false;
   }
-  if (done && !book->undoHistory.RecordSort(book, range, order)) {
-    const uint8_t error = book->error;
-    ReverseOrder(book, sheet, range, order, inverse, true);
-    book->error = error;
-    done = false;
-  }
+  // The index pages the order was found by go too: a refused sort keeps
+  // nothing of what it took.
+  if (!done)
+    sheet->cells.ClearPageIndex(true);
   std::free(order);
-  std::free(inverse);
   return done;
 }

@@ -279,21 +279,16 @@ STDMETHODIMP CAWorkbook::GetStyleID(BSTR cell, int* id) {
   return S_OK;
 }
 
-// The rectangle's runs are cleared first: runs of a row never overlap.
+// The rectangle's runs are cleared first: runs of a row never overlap. A
+// rectangle whose runs could not all be had is refused unchanged.
 STDMETHODIMP CAWorkbook::PutStyleID(BSTR cell, int id) {
   CellRange range;
   if (!ParseCellArg(cell, &range) || id < 0 || id >= StyleTable::kMaxStyles) return E_INVALIDARG;
   if (activeWorksheet == nullptr) return NoWorksheet();
-  StyleRunStore& runs = activeWorksheet->format.runs;
-  if (!runs.ClearRect(range.firstColumn, range.lastColumn, range.firstRow, range.lastRow, nullptr, false))
-    return E_OUTOFMEMORY;
-  CellCursor cursor;
-  cursor.flags = kCursorAfterRecord;
-  for (uint32_t row = range.firstRow; row <= range.lastRow; ++row) {
-    const StyleRun run = {range.firstColumn, range.lastColumn, row, static_cast<uint16_t>(id)};
-    if (!runs.InsertRun(run, &cursor)) return E_OUTOFMEMORY;
-  }
-  return S_OK;
+  return activeWorksheet->format.runs.FillRect(range.firstColumn, range.lastColumn, range.firstRow, range.lastRow,
+                                               static_cast<uint16_t>(id))
+             ? S_OK
+             : E_OUTOFMEMORY;
 }
 
 STDMETHODIMP CAWorkbook::Clear(BSTR cells, int clearType) {

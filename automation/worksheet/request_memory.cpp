@@ -20,12 +20,6 @@ uint64_t AnswerStringBytes(uint32_t characters) {
   return RoundedUp(4 + text + 2, 16) + kHeapBlockHeaderBytes32 + RoundedUp(12 + text, 8);
 }
 
-uint64_t RequestBytesBoundNow() {
-  const uint64_t charged = uint64_t(BulkPagesCharged()) * kBulkPageBytes;
-  const uint64_t left = charged < kProcessDataBytesBound ? kProcessDataBytesBound - charged : 0;
-  return left < kRequestBytesBound ? left : kRequestBytesBound;
-}
-
 bool RequestMemory::TakeValueArray(const CellRange& range) {
   const uint64_t elements =
       (uint64_t(range.lastRow) - range.firstRow + 1) * (uint64_t(range.lastColumn) - range.firstColumn + 1);

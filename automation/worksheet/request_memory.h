@@ -7,15 +7,14 @@
 // hands it out (a length word, two bytes a character and a terminating
 // pair, rounded to its 16-byte buckets, with the heap's header), and the
 // copy of the whole result the COM marshaller builds beside it to send it
-// to the client. The bound is what one request may take (kRequestBytesBound),
-// less when the bulk pages charged now leave a 32-bit process less room
-// (kProcessDataBytesBound). A result past it is refused at once in either
+// to the client. The bound is what one request may take now
+// (RequestBytesBoundNow). A result past it is refused at once in either
 // build; the 64-bit program's own, larger VARIANTs and strings count the
 // same.
 
 #include <cstdint>
 
-#include "core/base/bulk_memory.h"
+#include "core/base/request_bound.h"
 #include "core/edit/reference_adjust.h"
 
 class CellStore;
@@ -27,7 +26,6 @@ constexpr uint32_t kWireVariantBytes = 32;
 // The array's descriptor with two bounds, the record of its element type
 // before it, and the heap's headers of both allocations.
 constexpr uint32_t kArrayDescriptorBytes32 = 64;
-constexpr uint32_t kHeapBlockHeaderBytes32 = 8;
 // The longest text a value gives a client, in characters.
 constexpr uint32_t kAnswerTextCharacters = 1025;
 
@@ -35,10 +33,6 @@ constexpr uint32_t kAnswerTextCharacters = 1025;
 // a string of so many characters takes with its own.
 uint64_t AnswerArrayBytes(uint64_t elements);
 uint64_t AnswerStringBytes(uint32_t characters);
-
-// What a request may take now: the request bound, or what a 32-bit process
-// has left beside the bulk pages charged, whichever is less.
-uint64_t RequestBytesBoundNow();
 
 class RequestMemory {
  public:

@@ -35,13 +35,15 @@ struct WorksheetValue {
 WorksheetValue ReadWorksheetValue(const CellRecord* cell);
 
 // Replaces the rectangle's cells by those write() stores there, whole or
-// not at all: the cells it held move aside (CellStore::MoveRangeTo, no
-// copy), and come back when write() fails part way. False when write()
-// fails, or when they cannot move aside (nothing changed then).
+// not at all: the cells it held move aside (CellStore::MoveReachTo, no
+// copy), with the whole result of every array formula among them, as
+// deleting the rectangle would take it; they come back when write() fails
+// part way. False when write() fails, or when they cannot move aside
+// (nothing changed then).
 template <class Write>
 bool ReplaceRangeWholly(CellStore* cells, const CellRange& range, Write write) {
   CellStore replaced;
-  if (!cells->MoveRangeTo(range.firstColumn, range.lastColumn, range.firstRow, range.lastRow, &replaced,
+  if (!cells->MoveReachTo(range.firstColumn, range.lastColumn, range.firstRow, range.lastRow, &replaced,
                           kEditSpareBlocks))
     return false;
   if (write()) return true;

@@ -6,8 +6,12 @@
 
 #include "core/cells/block_store.h"
 
+uint64_t BlockDirectory::entriesMoved_ = 0;
+
 BlockDirectory::~BlockDirectory() { std::free(blocks_); }
 
+// The entries after the gap move to the end of the grown list, so the gap
+// takes the new room.
 bool BlockDirectory::Grow() {
   const uint32_t grown = capacity_ ? capacity_ * 2 : 64;
   if (grown <= capacity_)
@@ -16,6 +20,9 @@ bool BlockDirectory::Grow() {
   if (!moved)
     return false;
   blocks_ = static_cast<CellBlock**>(moved);
+  const uint32_t after = count_ - gapStart_;
+  std::memmove(blocks_ + grown - after, blocks_ + capacity_ - after, size_t(after) * sizeof *blocks_);
+  entriesMoved_ += after;
   capacity_ = grown;
   return true;
 }
@@ -23,6 +30,7 @@ bool BlockDirectory::Grow() {
 bool BlockDirectory::Build(CellBlock* first, uint32_t blockCount) {
   built_ = false;
   count_ = 0;
+  gapStart_ = 0;
   hint_ = 0;
   while (capacity_ < blockCount)
     if (!Grow())
@@ -31,18 +39,31 @@ bool BlockDirectory::Build(CellBlock* first, uint32_t blockCount) {
     if (count_ == capacity_ && !Grow())
       return false;
     blocks_[count_++] = block;
+    gapStart_ = count_;
   }
   built_ = true;
   return true;
 }
 
+void BlockDirectory::MoveGapTo(uint32_t at) {
+  const uint32_t gap = capacity_ - count_;
+  if (at < gapStart_) {
+    std::memmove(blocks_ + at + gap, blocks_ + at, size_t(gapStart_ - at) * sizeof *blocks_);
+    entriesMoved_ += gapStart_ - at;
+  } else if (at > gapStart_) {
+    std::memmove(blocks_ + gapStart_, blocks_ + gapStart_ + gap, size_t(at - gapStart_) * sizeof *blocks_);
+    entriesMoved_ += at - gapStart_;
+  }
+  gapStart_ = at;
+}
+
 uint32_t BlockDirectory::IndexOf(const CellBlock* block) const {
   // Splits and deletions happen where the last search led, or at the end.
   for (uint32_t near : {hint_, hint_ + 1, hint_ - 1, count_ - 1})
-    if (near < count_ && blocks_[near] == block)
+    if (near < count_ && At(near) == block)
       return near;
   for (uint32_t i = 0; i < count_; ++i)
-    if (blocks_[i] == block)
+    if (At(i) == block)
       return i;
   return count_;
 }
@@ -63,8 +84,8 @@ void BlockDirectory::Linked(CellBlock* block, const CellBlock* after) {
     built_ = false;
     return;
   }
-  std::memmove(blocks_ + at + 1, blocks_ + at, (count_ - at) * sizeof *blocks_);
-  blocks_[at] = block;
+  MoveGapTo(at);
+  blocks_[gapStart_++] = block;
   ++count_;
   hint_ = at;
 }
@@ -77,7 +98,9 @@ void BlockDirectory::Unlinked(const CellBlock* block) {
     built_ = false;
     return;
   }
-  std::memmove(blocks_ + at, blocks_ + at + 1, (count_ - at - 1) * sizeof *blocks_);
+  // The entry becomes the gap's last slot before it.
+  MoveGapTo(at + 1);
+  --gapStart_;
   --count_;
   hint_ = at ? at - 1 : 0;
 }
@@ -85,7 +108,7 @@ void BlockDirectory::Unlinked(const CellBlock* block) {
 bool BlockDirectory::Matches(const CellBlock* first) const {
   uint32_t i = 0;
   for (const CellBlock* block = first; block; block = block->next, ++i)
-    if (i >= count_ || blocks_[i] != block)
+    if (i >= count_ || At(i) != block)
       return false;
   return i == count_;
 }

@@ -11,6 +11,12 @@
 // chain is replaced wholesale or when it cannot grow. Its memory comes
 // straight from the heap, outside the store-page allocator, so that a
 // failure here never changes what a store operation reports.
+//
+// The list keeps its spare room as a gap where it was last changed, so that
+// a pass linking or unlinking blocks one after another along the chain (a
+// column deleted, cells put between those of a full column, a compaction)
+// moves each entry about once instead of the whole tail at every block: a
+// change costs the distance from the one before it.
 
 #include <cstdint>
 
@@ -43,35 +49,46 @@ class BlockDirectory {
   template <class AtOrBefore>
   CellBlock* LastBlockWhere(AtOrBefore atOrBefore) const {
     // Walks in row order usually stay in the block found last time.
-    if (hint_ < count_ && atOrBefore(blocks_[hint_]) &&
-        (hint_ + 1 == count_ || !atOrBefore(blocks_[hint_ + 1])))
-      return blocks_[hint_];
-    uint32_t low = 0;  // blocks_[0 .. low) satisfy it
+    if (hint_ < count_ && atOrBefore(At(hint_)) && (hint_ + 1 == count_ || !atOrBefore(At(hint_ + 1))))
+      return At(hint_);
+    uint32_t low = 0;  // entries 0 .. low - 1 satisfy it
     uint32_t high = count_;
     while (low < high) {
       const uint32_t middle = low + (high - low) / 2;
-      if (atOrBefore(blocks_[middle]))
+      if (atOrBefore(At(middle)))
         low = middle + 1;
       else
         high = middle;
     }
     hint_ = low ? low - 1 : 0;
-    return count_ ? blocks_[hint_] : nullptr;
+    return count_ ? At(hint_) : nullptr;
   }
 
   // Its blocks match the chain from first exactly; for invariant checkers.
   bool Matches(const CellBlock* first) const;
 
+  // Entries moved to make room or close up, over every directory of the
+  // process: what a run of links and unlinks costs, for tests.
+  static uint64_t EntriesMoved() { return entriesMoved_; }
+
  private:
+  // Entry i of the list, counted across the gap.
+  CellBlock* At(uint32_t i) const { return blocks_[i < gapStart_ ? i : i + (capacity_ - count_)]; }
   // Position of block, or count_ when it is not listed.
   uint32_t IndexOf(const CellBlock* block) const;
+  // Makes entries 0 .. at - 1 the ones before the gap.
+  void MoveGapTo(uint32_t at);
   bool Grow();
 
+  // Entries 0 .. gapStart_ - 1, then capacity_ - count_ unused slots, then
+  // the rest.
   CellBlock** blocks_ = nullptr;
   uint32_t count_ = 0;
   uint32_t capacity_ = 0;
+  uint32_t gapStart_ = 0;
   bool built_ = false;
   mutable uint32_t hint_ = 0;
+  static uint64_t entriesMoved_;
 };
 
 #endif

@@ -1,7 +1,10 @@
 #include "core/cells/block_store.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <utility>
 
 #include "core/base/bulk_memory.h"
@@ -89,8 +92,41 @@ BlockStore::~BlockStore() {
   // (sorted values, array views) are not made to clear them first.
   indexedPages_ = 0;
   FreeIndexPages();
+  FreeBlocksInAddressOrder();
   Clear(true);
   FreePool();
+}
+
+// A chain refilled from the pool holds its blocks in the order the pool
+// handed them out, the last one emptied first, so from the top of memory
+// down; the heap under Wine takes twice as long to free them so as upwards.
+// Without room for the list the blocks are freed as they are linked, and so
+// are the few of the short-lived stores a formula makes.
+void BlockStore::FreeBlocksInAddressOrder() {
+  constexpr uint64_t kFewBlocks = 64;
+  const uint64_t total = uint64_t(blockCount_) + poolCount_;
+  if (total <= kFewBlocks || total > SIZE_MAX / sizeof(CellBlock*))
+    return;
+  CellBlock** blocks = static_cast<CellBlock**>(std::malloc(size_t(total) * sizeof *blocks));
+  if (!blocks)
+    return;
+  size_t count = 0;
+  for (CellBlock* block = firstBlock_; block && count < total; block = block->next) blocks[count++] = block;
+  for (CellBlock* block = spareBlocks_; block && count < total; block = block->next) blocks[count++] = block;
+  if (count != total) {
+    std::free(blocks);
+    return;
+  }
+  std::sort(blocks, blocks + count, std::less<CellBlock*>());
+  for (size_t i = 0; i < count; ++i) FreeBulkPage(blocks[i]);
+  std::free(blocks);
+  InvalidatePageIndex();
+  directory_.Drop();
+  firstBlock_ = nullptr;
+  spareBlocks_ = nullptr;
+  blockCount_ = 0;
+  poolCount_ = 0;
+  freeBytes_ = 0;
 }
 
 void BlockStore::ReleaseBlock(CellBlock* block, bool free) {
@@ -190,6 +226,15 @@ void BlockStore::FreePool() {
     spareBlocks_ = next;
   }
   poolCount_ = 0;
+}
+
+void BlockStore::FreePoolDownTo(uint32_t count) {
+  while (spareBlocks_ && poolCount_ > count) {
+    CellBlock* next = spareBlocks_->next;
+    FreeBulkPage(spareBlocks_);
+    spareBlocks_ = next;
+    --poolCount_;
+  }
 }
 
 void BlockStore::ClearPageIndex(bool freePages) {

@@ -145,6 +145,9 @@ class BlockStore {
   void ReleaseChain(CellBlock* chain);
   void UnlinkBlock(CellBlock* block, bool free);
   void FreePool();
+  // Frees pool blocks until at most count are left: blocks an edit reserved
+  // go back when it is refused.
+  void FreePoolDownTo(uint32_t count);
   // Empties this store (blocks to the heap) and copies the source's chain
   // block by block, taking blocks from the source's pool before the heap.
   // False when a block cannot be had; this store is then empty again.
@@ -329,6 +332,8 @@ class BlockStore {
   void DropPageIndex();
   // The index pages back to the heap; the flags stay as they are.
   void FreeIndexPages();
+  // Frees every block of the chain and the pool, lowest address first.
+  void FreeBlocksInAddressOrder();
 
   static inline uint64_t blockSteps_ = 0;
 };

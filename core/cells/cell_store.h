@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "core/cells/array_result_reach.h"
 #include "core/cells/block_store.h"
 #include "core/cells/cell_record.h"
 #include "core/cells/row_positions.h"
@@ -131,10 +132,11 @@ class CellStore : public BlockStore {
   // Each output is optional. First row and column, last row and column over
   // all records; false with all four 0 when the store holds no cell.
   bool GetUsedRange(uint16_t* firstColumn, uint16_t* lastColumn, uint32_t* firstRow, uint32_t* lastRow) const;
-  // Deletes every cell of the rectangle, starting at the cursor. Deleting any
-  // cell of a spilled array formula's result or the formula itself deletes
-  // the formula and its whole result. The cursor is left at the start of the
-  // deletion (null when that block was emptied).
+  // Deletes every cell of the rectangle, starting at the cursor. Deleting a
+  // spilled array formula deletes its whole result, also outside the
+  // rectangle; a cell of a result whose formula stays goes alone
+  // (ArrayResultReach). The cursor is left at the start of the deletion
+  // (null when that block was emptied).
   void DeleteRange(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow, CellCursor* cursor,
                    bool free);
   // Renumber cells to make room; false with nothing changed when a cell would leave the grid.
@@ -183,6 +185,12 @@ class CellStore : public BlockStore {
   // own: for an edit that may have to move the cells back.
   bool MoveRangeTo(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow,
                    CellStore* target, uint32_t keepSpare = 0);
+  // The same for the cells an edit of the rectangle replaces
+  // (ArrayResultReach, kResultWrittenCells): with every array formula that
+  // moves, the cells its result wrote move too, also outside the
+  // rectangle; PutRangeBack of target puts them all back.
+  bool MoveReachTo(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow,
+                   CellStore* target, uint32_t keepSpare = 0);
   // Moves every cell of source into this store, each replacing the cell of
   // the same place, in one pass that frees the blocks it has read: source
   // is left empty. False, with nothing changed, as MoveRangeTo.
@@ -190,7 +198,8 @@ class CellStore : public BlockStore {
   // At least count blocks in the pool; false when out of memory.
   bool ReserveSpareBlocks(uint32_t count) { return ReserveBlocks(count); }
   // An edit that failed part way undone: the rectangle's cells are deleted
-  // and saved's, which it held before the edit, moved back in, with the
+  // (with the cells results among them wrote, kResultWrittenCells) and
+  // saved's, which it held before the edit, moved back in, with the
   // blocks the deletion emptied and those saved keeps spare; the pool is
   // freed after. False, with saved's cells still in saved, only when even
   // those cannot take them.
@@ -304,7 +313,13 @@ class CellStore : public BlockStore {
   bool ReservePassBlocks(int64_t need, CellStore* other);
   template <bool kDry>
   uint64_t MoveRangePass(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow,
-                         RecordPosition start, CellStore* target, PassBlocks& blocks);
+                         bool wholeResults, RecordPosition start, CellStore* target, PassBlocks& blocks);
+  // DeleteRange, taking the results' cells as resultCells says.
+  void DeleteReach(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow, CellCursor* cursor,
+                   bool free, ResultCells resultCells);
+  // MoveRangeTo, or with wholeResults MoveReachTo.
+  bool MoveCellsOut(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow,
+                    bool wholeResults, CellStore* target, uint32_t keepSpare);
   template <bool kDry>
   void MergePass(CellStore* source, CellBlock* from, PassBlocks& blocks);
 

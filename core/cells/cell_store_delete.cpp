@@ -1,14 +1,20 @@
 // Deleting the cells of a rectangle, with the whole result of every
-// spilled array formula it touches.
+// spilled array formula among them (ArrayResultReach).
 
 #include "core/cells/cell_store.h"
 
 #include <cstring>
 
+#include "core/cells/array_result_reach.h"
 #include "core/cells/cell_store_places.h"
 
 void CellStore::DeleteRange(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow,
                             CellCursor* cursor, bool free) {
+  DeleteReach(firstColumn, lastColumn, firstRow, lastRow, cursor, free, kResultExtent);
+}
+
+void CellStore::DeleteReach(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow,
+                            CellCursor* cursor, bool free, ResultCells resultCells) {
   if (!firstBlock_ || firstColumn > lastColumn || firstRow > lastRow)
     return;
   // A deletion that finds nothing to delete leaves the chain, its page index
@@ -19,20 +25,15 @@ void CellStore::DeleteRange(uint16_t firstColumn, uint16_t lastColumn, uint32_t 
       cursor && cursor->block ? StartPosition(cursor) : RecordPosition{BlockOfCell(firstRow, 0), 0};
   const RecordPosition start = SkipBlocksBefore<CellRecordTraits>(from, firstRow);
 
-  // An array result spreads only right of and below its formula cell, so a
-  // single forward pass meets every cell of a result after its formula. The
-  // results found so far are kept per column as the last row they cover; a
-  // result found inside another result widens the deletion the same way, and
-  // the pass ends after the last row any of them covers.
-  int32_t spillThrough[kColumnCount];
-  bool spills = false;
-  uint32_t deleteThrough = lastRow;
+  // The cells a deletion takes are those any edit of the rectangle replaces:
+  // the pass ends after the last row a result met so far covers.
+  ArrayResultReach reach(firstColumn, lastColumn, firstRow, lastRow, resultCells);
 
   bool startSurvives = true;
   CellBlock* block = start.block;
   uint32_t offset = start.offset;
   while (block) {
-    if (offset < block->used && RecordAt(block, offset)->Row() > deleteThrough)
+    if (offset < block->used && RecordAt(block, offset)->Row() > reach.LastRow())
       break;
     const uint32_t used = block->used;
     uint32_t kept = offset;
@@ -41,32 +42,11 @@ void CellStore::DeleteRange(uint16_t firstColumn, uint16_t lastColumn, uint32_t 
     for (uint32_t read = offset; read < used;) {
       CellRecord* record = RecordAt(block, read);
       uint32_t size = record->Size();
-      uint32_t row = record->Row();
-      uint16_t column = record->Column();
       bool drop = false;
-      if (row > deleteThrough) {
+      if (record->Row() > reach.LastRow())
         passed = true;
-      } else {
-        drop = (row >= firstRow && row <= lastRow && column >= firstColumn && column <= lastColumn) ||
-               (spills && column < kColumnCount && int32_t(row) <= spillThrough[column]);
-      }
-      if (drop && record->IsSpillingArrayFormula() && record->ArrayRows() > 0) {
-        if (!spills) {
-          for (int32_t& through : spillThrough) through = -1;
-          spills = true;
-        }
-        uint64_t lastSpillRow = uint64_t(row) + record->ArrayRows() - 1;
-        if (lastSpillRow > kMaxRow)
-          lastSpillRow = kMaxRow;
-        uint32_t lastSpillColumn = uint32_t(column) + record->ArrayColumns() - 1;
-        if (lastSpillColumn > kMaxColumn)
-          lastSpillColumn = kMaxColumn;
-        for (uint32_t c = column; c <= lastSpillColumn; ++c)
-          if (spillThrough[c] < int32_t(lastSpillRow))
-            spillThrough[c] = int32_t(lastSpillRow);
-        if (lastSpillRow > deleteThrough)
-          deleteThrough = uint32_t(lastSpillRow);
-      }
+      else
+        drop = reach.Takes(*record);
       if (drop && !changed) {
         InvalidatePageIndex();
         changed = true;

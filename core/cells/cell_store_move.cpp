@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "core/base/bulk_memory.h"
+#include "core/cells/array_result_reach.h"
 #include "core/cells/cell_store_places.h"
 
 // A pass's count of the blocks it takes beyond those it has emptied: a
@@ -70,9 +71,10 @@ bool CellStore::ReservePassBlocks(int64_t need, CellStore* other) {
 
 template <bool kDry>
 uint64_t CellStore::MoveRangePass(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow,
-                                  RecordPosition start, CellStore* target, PassBlocks& blocks) {
+                                  bool wholeResults, RecordPosition start, CellStore* target, PassBlocks& blocks) {
   if (!start.block)
     return 0;
+  ArrayResultReach reach(firstColumn, lastColumn, firstRow, lastRow, kResultWrittenCells);
   // Cells that stay close up towards the head in place: out never passes
   // the read position, and every block between them has been emptied and
   // left, so when out's block is full the next is the one being read.
@@ -93,12 +95,11 @@ uint64_t CellStore::MoveRangePass(uint16_t firstColumn, uint16_t lastColumn, uin
       CellRecord* record = RecordAt(read, offset);
       const uint32_t size = record->Size();
       const uint32_t row = record->Row();
-      if (size == 0 || row > lastRow) {
+      if (size == 0 || row > reach.LastRow()) {
         ended = true;
         break;
       }
-      const uint16_t column = record->Column();
-      if (row >= firstRow && column >= firstColumn && column <= lastColumn) {
+      if (wholeResults ? reach.Takes(*record) : reach.InRectangle(row, record->Column())) {
         if (!targetOpen || targetUsed + size > kBlockPayload) {
           blocks.Take();
           if constexpr (!kDry) {
@@ -175,6 +176,16 @@ uint64_t CellStore::MoveRangePass(uint16_t firstColumn, uint16_t lastColumn, uin
 
 bool CellStore::MoveRangeTo(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow,
                             CellStore* target, uint32_t keepSpare) {
+  return MoveCellsOut(firstColumn, lastColumn, firstRow, lastRow, false, target, keepSpare);
+}
+
+bool CellStore::MoveReachTo(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow,
+                            CellStore* target, uint32_t keepSpare) {
+  return MoveCellsOut(firstColumn, lastColumn, firstRow, lastRow, true, target, keepSpare);
+}
+
+bool CellStore::MoveCellsOut(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow,
+                             bool wholeResults, CellStore* target, uint32_t keepSpare) {
   if (!target || target == this || target->firstBlock_ || firstColumn > lastColumn || firstRow > lastRow) {
     lastError_ = kCellStoreBadRange;
     return false;
@@ -185,7 +196,8 @@ bool CellStore::MoveRangeTo(uint16_t firstColumn, uint16_t lastColumn, uint32_t 
   // pass: the pass unlinks blocks without keeping it.
   const RecordPosition start = PlaceAtOrAfter(firstRow, 0);
   PassBlocks count;
-  const uint64_t moving = MoveRangePass<true>(firstColumn, lastColumn, firstRow, lastRow, start, target, count);
+  const uint64_t moving =
+      MoveRangePass<true>(firstColumn, lastColumn, firstRow, lastRow, wholeResults, start, target, count);
   if (!target->ReservePassBlocks((moving ? count.peak : 0) + keepSpare, this)) {
     lastError_ = kCellStoreOutOfMemory;
     return false;
@@ -197,7 +209,7 @@ bool CellStore::MoveRangeTo(uint16_t firstColumn, uint16_t lastColumn, uint32_t 
   target->InvalidatePageIndex();
   target->directory_.Drop();
   PassBlocks pass;
-  MoveRangePass<false>(firstColumn, lastColumn, firstRow, lastRow, start, target, pass);
+  MoveRangePass<false>(firstColumn, lastColumn, firstRow, lastRow, wholeResults, start, target, pass);
   return true;
 }
 
@@ -332,8 +344,10 @@ bool CellStore::MoveCellsFrom(CellStore* source) {
 bool CellStore::PutRangeBack(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow,
                              CellStore* saved) {
   // The blocks emptied stay in the pool for the move: the heap may have
-  // nothing left to give.
-  DeleteRange(firstColumn, lastColumn, firstRow, lastRow, nullptr, false);
+  // nothing left to give. Outside the rectangle only cells an array result
+  // wrote go: a formula the failed edit stored has none yet, and the cells
+  // its extent covers are the worksheet's own.
+  DeleteReach(firstColumn, lastColumn, firstRow, lastRow, nullptr, false, kResultWrittenCells);
   bool back = MoveCellsFrom(saved);
   if (!back) {
     // The deletion may have emptied no whole block; packing the chain

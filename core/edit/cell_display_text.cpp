@@ -17,12 +17,14 @@ namespace {
 constexpr size_t kWorkTextSize = 1032;
 
 // A cell's value: an error, a number or a text (copied, NUL-terminated).
+// The text is left unset until one is taken: clearing its room for every
+// cell would cost more than copying a long text into it.
 struct CellValue {
   uint8_t error = kErrorNone;
   bool isText = false;
   double number = 0;
   size_t textLength = 0;
-  char text[kWorkTextSize] = {};
+  char text[kWorkTextSize];
 };
 
 void TakeText(const char* text, size_t length, CellValue* value) {

@@ -104,6 +104,16 @@ bool RestoreFormulaTexts(CellStore* store, const CellStore& kept, uint8_t* failu
   return true;
 }
 
+uint32_t AdjustedFormulaSplitBlocks(const CellStore& rewritten) {
+  uint32_t texts = 0;
+  ForEachRecord(rewritten, [&](const CellRecord&) {
+    ++texts;
+    return true;
+  });
+  const uint32_t most = rewritten.BlockCount() + 2;
+  return texts < most ? texts : most;
+}
+
 bool ApplyAdjustedFormulas(CellStore* store, CellStore* rewritten, uint8_t* failure) {
   *failure = kAdjustNoFailure;
   CellCursor walk;

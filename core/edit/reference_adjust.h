@@ -79,6 +79,12 @@ bool CollectAdjustedFormulas(EvalState& state, CellStore* store, uint32_t operat
 // longer one cannot be inserted (the records before it are applied).
 bool ApplyAdjustedFormulas(CellStore* store, CellStore* rewritten, uint8_t* failure);
 
+// The blocks ApplyAdjustedFormulas may split off as it puts rewritten in:
+// one for each new text of another length, but no more than the new texts
+// fill and two, since each split leaves half a block for the texts after
+// it. An edit has them in its store's pool before anything moves.
+uint32_t AdjustedFormulaSplitBlocks(const CellStore& rewritten);
+
 // Gives each formula cell of store standing where a record of kept stands
 // the formula text of that record, its result and state left as they are
 // (cells that are no longer formulas are left alone): what an undone edit

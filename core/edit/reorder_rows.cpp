@@ -3,6 +3,7 @@
 
 #include <new>
 
+#include "core/edit/row_reorder.h"
 #include "core/workbook/workbook.h"
 
 namespace {
@@ -56,41 +57,9 @@ bool CWorkBook::ReorderStyleRows(SheetFormat* format, uint16_t firstColumn, uint
     error = kWorkbookInvalidCacheIndex;
     return false;
   }
-  CellCursor cursor;
-  for (uint32_t page = firstRow >> kPageShift; page <= lastRow >> kPageShift; ++page)
-    if (!format->runs.BuildPageIndex(page, &cursor))
-      break;
   SheetFormat* reordered = new (std::nothrow) SheetFormat;
-  bool done = reordered != nullptr;
-  CellCursor out;
-  out.flags = kCursorAfterRecord;
-  const RowTable& rows = format->rows;
-  for (uint32_t row = firstRow; done && row <= lastRow; ++row) {
-    const uint32_t source = rowIndex[row - firstRow];
-    CellCursor walk;
-    walk.flags = kCursorAfterRecord;
-    while (done) {
-      const StyleRun* run = format->runs.FindFirstInRect(&walk, firstColumn, lastColumn, source, source);
-      if (!run)
-        break;
-      StyleRun moved = *run;
-      moved.row = row;
-      if (moved.firstColumn < firstColumn)
-        moved.firstColumn = firstColumn;
-      if (moved.lastColumn > lastColumn)
-        moved.lastColumn = lastColumn;
-      done = reordered->runs.InsertRun(moved, &out);
-    }
-    // A row's height, fixed or not, travels with its cells.
-    // The paste reads the heights from index 0 for the block's first row.
-    const uint16_t* height = rows.At(source);
-    const uint16_t size = height ? uint16_t(*height & (RowTable::kHeightMask | RowTable::kFixedHeight)) : 0;
-    if (size) {
-      while (done && reordered->rows.Count() < row - firstRow) done = reordered->rows.Append(0);
-      done = done && reordered->rows.Append(size);
-    }
-  }
-  format->runs.ClearPageIndex(true);
+  bool done = reordered != nullptr &&
+              BuildReorderedFormat(format, firstColumn, lastColumn, firstRow, lastRow, rowIndex, reordered);
   if (done) {
     // The block's own copy comes first: the paste clears the block before it
     // fills it, and a failure then puts the old formats back.

@@ -1,3 +1,5 @@
+#include <new>
+
 #include "core/edit/cell_display_text.h"
 #include "core/edit/text_height_memo.h"
 #include "core/numfmt/number_format.h"
@@ -203,8 +205,10 @@ uint16_t CWorkSheet::ComputeRowHeight(CWorkBook* workbook, const TextMeasurer& m
   return RowHeight(workbook, measurer, sheet, row, cellWalk, runWalk, nullptr);
 }
 
-bool CWorkSheet::AutoRowHeights(CWorkBook* workbook, const TextMeasurer& measurer, CWorkSheet* sheet,
-                                uint32_t firstRow, uint32_t lastRow) {
+namespace {
+
+bool FitRowHeights(CWorkBook* workbook, const TextMeasurer& measurer, CWorkSheet* sheet, uint32_t firstRow,
+                   uint32_t lastRow) {
   ComputeColumnFontHeights(measurer, workbook->styles, &sheet->format, 0, kMaxColumn);
   if (lastRow > kMaxRow)
     lastRow = kMaxRow;
@@ -230,4 +234,18 @@ bool CWorkSheet::AutoRowHeights(CWorkBook* workbook, const TextMeasurer& measure
     }
   });
   return true;
+}
+
+}  // namespace
+
+bool CWorkSheet::AutoRowHeights(CWorkBook* workbook, const TextMeasurer& measurer, CWorkSheet* sheet,
+                                uint32_t firstRow, uint32_t lastRow) {
+  // A measurer's own lists (fonts, shaped texts) may find no memory as the
+  // cells and formats can: the edit that asked is told so, as by them.
+  try {
+    return FitRowHeights(workbook, measurer, sheet, firstRow, lastRow);
+  } catch (const std::bad_alloc&) {
+    workbook->error = kWorkbookOutOfMemory;
+    return false;
+  }
 }

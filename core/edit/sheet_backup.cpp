@@ -1,10 +1,88 @@
 #include "core/edit/sheet_backup.h"
 
+#include "core/base/bulk_memory.h"
+#include "core/workbook/workbook.h"
 #include "core/workbook/worksheet.h"
 
+namespace {
+
+constexpr uint64_t kRowRecordsPerPage = kBulkPageBytes / 2;
+
+// The blocks the stores of one rewrite of the worksheet's formulas for the
+// edit hold at once: the new texts, those they replace (kept by the step)
+// and the blocks putting them in may split off. The edit's undo and redo rewrite the same formulas the other way,
+// with texts of the same lengths. UINT64_MAX when memory ran out counting,
+// 0 with refused set when the rewrite refuses the edit.
+uint64_t FormulaRewriteBlocks(CWorkBook* book, CWorkSheet* sheet, uint32_t operation, const CellRange& area,
+                              bool* refused) {
+  CellStore rewritten;
+  CellStore originals;
+  uint8_t failure = kAdjustNoFailure;
+  if (!CollectAdjustedFormulas(book->evaluator, &sheet->cells, operation, area, false, &rewritten, &failure,
+                               &originals)) {
+    *refused = failure != kAdjustOutOfMemory;
+    return *refused ? 0 : UINT64_MAX;
+  }
+  return uint64_t(rewritten.BlockCount()) + originals.BlockCount() + AdjustedFormulaSplitBlocks(rewritten);
+}
+
+}  // namespace
+
+uint64_t SheetBackup::WholeCopyBlocks(const CWorkSheet& sheet) {
+  return uint64_t(sheet.cells.BlockCount()) + sheet.format.runs.BlockCount() + sheet.format.rows.PageCount();
+}
+
 bool SheetBackup::WholeCopyFits(const CWorkSheet& sheet) {
-  const uint64_t blocks = uint64_t(sheet.cells.BlockCount()) + sheet.format.runs.BlockCount() + kEditSpareBlocks;
-  return sheet.cells.CouldHoldBlocks(blocks);
+  return sheet.cells.CouldHoldBlocks(WholeCopyBlocks(sheet) + kEditSpareBlocks);
+}
+
+uint64_t SheetBackup::LinesEditBlocks(CWorkBook* book, CWorkSheet* sheet, uint32_t operation,
+                                      const CellRange& area) {
+  const bool rows = operation == kEditRowsInserted || operation == kEditRowsDeleted;
+  const bool removal = operation == kEditRowsDeleted || operation == kEditColumnsDeleted;
+  const uint64_t whole = WholeCopyBlocks(*sheet);
+  // The lines' cells as a copy packed in order (the removal's snapshot, and
+  // the redo's), and their runs, which a copy or a cut through them may
+  // split: at most every run block once more.
+  const uint64_t cells =
+      removal ? sheet->cells.RangeCopyBlocks(area.firstColumn, area.lastColumn, area.firstRow, area.lastRow) : 0;
+  const uint64_t runs = uint64_t(sheet->format.runs.BlockCount()) + 1;
+  // Inserted rows lengthen the row table; a removal's undo inserts them.
+  const uint64_t count = rows ? uint64_t(area.lastRow) - area.firstRow + 1 : 0;
+  const uint64_t rowPages = rows ? (count + kRowRecordsPerPage - 1) / kRowRecordsPerPage + 1 : 0;
+  // The copy the undo puts back goes into blocks that hold other cells,
+  // splitting them: each split leaves at least half a block for the copies
+  // after it, so the worksheet grows by at most twice the copy.
+  const uint64_t regrowth = 2 * cells + 2;
+  // Without the formulas' rewrite, which adds the same to each: an edit
+  // that could not fit even so is refused without a walk of the formulas.
+  uint64_t most;
+  if (!removal) {
+    // The inserted lines hold no cell: the undo keeps only their runs, and
+    // each of the three runs with the worksheet kept aside.
+    most = whole + rowPages + 2 * runs + kEditSpareBlocks;
+  } else {
+    const uint64_t edit = cells + runs + kEditSpareBlocks;
+    const uint64_t undo = cells + runs + whole + regrowth + runs + rowPages + kEditSpareBlocks;
+    const uint64_t redo = regrowth + (whole + regrowth) + cells + 2 * runs + kEditSpareBlocks;
+    most = edit > undo ? edit : undo;
+    most = most > redo ? most : redo;
+  }
+  if (!sheet->cells.CouldHoldBlocks(most))
+    return most;
+  bool refused = false;
+  const uint64_t formulas = FormulaRewriteBlocks(book, sheet, operation, area, &refused);
+  if (refused || formulas == UINT64_MAX)
+    return formulas;
+  return most + formulas;
+}
+
+bool SheetBackup::LinesEditFits(CWorkBook* book, CWorkSheet* sheet, uint32_t operation, const CellRange& area) {
+  const uint64_t blocks = LinesEditBlocks(book, sheet, operation, area);
+  if (blocks != UINT64_MAX && sheet->cells.CouldHoldBlocks(blocks))
+    return true;
+  book->error = kWorkbookOutOfMemory;
+  return false;
 }
 
 bool SheetBackup::Take(CWorkSheet* sheet) {

@@ -11,6 +11,7 @@
 #include "core/edit/reference_adjust.h"
 #include "core/styles/sheet_format.h"
 
+class CWorkBook;
 class CWorkSheet;
 
 class SheetBackup {
@@ -19,10 +20,27 @@ class SheetBackup {
   SheetBackup(const SheetBackup&) = delete;
   SheetBackup& operator=(const SheetBackup&) = delete;
 
-  // Whether Take(sheet) can have its copy of the whole worksheet within the
-  // memory truly free (CellStore::CouldHoldBlocks): an edit whose undo
-  // needs one is refused before it changes anything when it could not.
+  // The blocks and pages Take(sheet) copies: every block of the cells and
+  // the runs and every page of the row table, as they stand.
+  static uint64_t WholeCopyBlocks(const CWorkSheet& sheet);
+  // Whether Take(sheet) can have its copy of the whole worksheet, with
+  // kEditSpareBlocks beside it, within the memory truly free
+  // (CellStore::CouldHoldBlocks).
   static bool WholeCopyFits(const CWorkSheet& sheet);
+  // The most blocks beyond those held now that inserting (operation
+  // kEditRowsInserted, kEditColumnsInserted) or removing the lines of area,
+  // the undo of that edit and then its redo need, each in its turn: an edit
+  // of lines is taken only when all three will fit, since its undo keeps
+  // the whole worksheet aside (Take(sheet)) and puts a removal's cells back
+  // by copying them. The formulas' rewrite is counted only when the rest
+  // fits: what does not fit even without it is answered without a walk of
+  // them. 0 when the edit will refuse by itself (a reference would leave
+  // the grid, a formula grow too long); UINT64_MAX when memory ran out
+  // counting.
+  static uint64_t LinesEditBlocks(CWorkBook* book, CWorkSheet* sheet, uint32_t operation, const CellRange& area);
+  // The same as a check: false with the workbook's error
+  // kWorkbookOutOfMemory when they would not fit.
+  static bool LinesEditFits(CWorkBook* book, CWorkSheet* sheet, uint32_t operation, const CellRange& area);
   // Copies the worksheet's cells and formats; false when memory runs out.
   bool Take(CWorkSheet* sheet);
   // Copies the cells of the rectangle, with spare blocks for their way

@@ -6,7 +6,9 @@
 #include <memory>
 #include <new>
 
+#include "core/edit/array_result_cover.h"
 #include "core/edit/reference_adjust.h"
+#include "core/edit/row_reorder.h"
 #include "core/edit/sheet_backup.h"
 #include "core/edit/tree_references.h"
 #include "core/workbook/item_names.h"
@@ -63,9 +65,36 @@ UndoRange SnapshotRect(const UndoRecord& step) {
   return {step.snapshotFirst.column, step.snapshotFirst.row, step.snapshotLast.column, step.snapshotLast.row};
 }
 
+// The cell now holds a spilled array formula (typed in, then calculated):
+// it goes with its whole result, which the step keeps from now on as a
+// cells-and-styles step, so that the redo brings the result back whole.
+bool UndoCellOverArrayResult(CWorkBook* book, CWorkSheet* sheet, int32_t index) {
+  UndoHistory& history = book->undoHistory;
+  UndoRecord& step = history.Record(index);
+  const UndoRange cell = {step.valueColumn, step.valueRow, step.valueColumn, step.valueRow};
+  if (!history.SnapshotRange(book, sheet, cell, kUndoScratchRecord, true, false, true))
+    return false;
+  UndoRecord& scratch = history.Record(kUndoScratchRecord);
+  if (!history.RestoreCells(book, sheet, index)) {
+    const uint8_t error = book->error;
+    sheet->cells.MoveCellsFrom(&scratch.snapshot->cells);
+    history.Free(kUndoScratchRecord);
+    std::memset(&scratch, 0, sizeof(UndoRecord));
+    return Fail(book, error);
+  }
+  scratch.snapshot->cells.FreePool();
+  history.Free(index);
+  history.MoveScratchInto(index);
+  step.stepKind = kUndoStepCellsAndStyles;
+  return true;
+}
+
 bool UndoCells(CWorkBook* book, CWorkSheet* sheet, int32_t index) {
   UndoHistory& history = book->undoHistory;
   UndoRecord& step = history.Record(index);
+  const CellRecord* present = sheet->cells.GetCell(step.valueRow, step.valueColumn);
+  if (present && present->IsSpillingArrayFormula())
+    return UndoCellOverArrayResult(book, sheet, index);
   if (!history.SaveCellValue(book, sheet, step.valueColumn, step.valueRow, kUndoScratchRecord) ||
       !history.RestoreCells(book, sheet, index)) {
     history.Free(kUndoScratchRecord);
@@ -100,10 +129,13 @@ bool UndoCellsAndStyles(CWorkBook* book, CWorkSheet* sheet, int32_t index) {
     const uint8_t error = book->error;
     if (formats)
       history.RestoreCellsAndStyles(book, sheet, rect, kUndoScratchRecord, false, true);
-    if (cells && !sheet->cells.MoveCellsFrom(&scratch.snapshot->cells))
-      sheet->cells.TileRangeFromStore(rect.firstColumn, rect.lastColumn, rect.firstRow, rect.lastRow,
-                                      rect.firstColumn, rect.lastColumn, rect.firstRow, rect.lastRow,
-                                      scratch.snapshot->cells);
+    if (cells && !sheet->cells.MoveCellsFrom(&scratch.snapshot->cells)) {
+      // The cells moved out reach as far as the results among them.
+      const CellRange out =
+          CoverArrayResults(scratch.snapshot->cells, {rect.firstColumn, rect.firstRow, rect.lastColumn, rect.lastRow});
+      sheet->cells.TileRangeFromStore(out.firstColumn, out.lastColumn, out.firstRow, out.lastRow, out.firstColumn,
+                                      out.lastColumn, out.firstRow, out.lastRow, scratch.snapshot->cells);
+    }
     history.Free(kUndoScratchRecord);
     std::memset(&scratch, 0, sizeof(UndoRecord));
     return Fail(book, error);
@@ -269,18 +301,11 @@ bool UndoSort(CWorkBook* book, CWorkSheet* sheet, UndoRecord& step) {
   if (!inverse)
     return Fail(book, kWorkbookOutOfMemory);
   for (uint32_t k = 0; k < count; ++k) inverse[step.permutation[k] - range.firstRow] = range.firstRow + k;
-  if (!book->ReorderCellRows(&sheet->cells, range.firstColumn, range.lastColumn, range.firstRow, range.lastRow,
-                             inverse)) {
+  // Everything the reversal takes is had first: it completes or changes nothing.
+  RowReorder reorder;
+  if (!reorder.Prepare(book, sheet, range, inverse) || !reorder.Commit(book)) {
     std::free(inverse);
     return false;
-  }
-  if (!book->ReorderStyleRows(&sheet->format, range.firstColumn, range.lastColumn, range.firstRow,
-                              range.lastRow, inverse)) {
-    // The cells go back to the order the step describes.
-    book->ReorderCellRows(&sheet->cells, range.firstColumn, range.lastColumn, range.firstRow, range.lastRow,
-                          step.permutation);
-    std::free(inverse);
-    return Fail(book, kWorkbookOutOfMemory);
   }
   std::free(step.permutation);
   step.permutation = inverse;
@@ -386,6 +411,10 @@ void UndoHistory::RollBackLast(CWorkBook* book, CWorkSheet* sheet) {
     return;
   UndoRecord& step = records_[current_];
   const uint8_t kind = step.storageKind;
+  // A single cell's step: its cell as it was, with the whole result of an
+  // array formula that now stands there gone.
+  if (step.stepKind == kUndoStepCells && kind == kUndoOwnsValue && !RestoreCells(book, sheet, current_))
+    return;
   if (step.snapshot && kind >= kUndoOwnsCells && kind <= kUndoOwnsCellsAndFormats) {
     const UndoRange rect = SnapshotRect(step);
     // Should even the blocks kept for it not take the cells back, the step

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "core/base/bulk_memory.h"
+#include "core/edit/array_result_cover.h"
 #include "core/edit/reference_adjust.h"
 #include "core/edit/sheet_backup.h"
 #include "core/styles/format_style_indexes.h"
@@ -29,6 +30,17 @@ uint8_t CornerFlags(const UndoRange& rect) {
 bool ValidRange(const UndoRange& r) {
   return r.firstColumn <= r.lastColumn && r.lastColumn <= kMaxColumn && r.firstRow <= r.lastRow &&
          r.lastRow <= kMaxRow;
+}
+
+// The rectangle a cells step keeps: the range widened by the whole result of
+// every array formula the edit would replace, so that taking the edit back
+// puts each result back whole, with no recalculation.
+UndoRange EditReach(const CWorkSheet* sheet, const UndoRange& range) {
+  if (!sheet || !ValidRange(range))
+    return range;
+  const CellRange covered = CoverArrayResults(
+      sheet->cells, CellRange{range.firstColumn, range.firstRow, range.lastColumn, range.lastRow});
+  return {covered.firstColumn, covered.firstRow, covered.lastColumn, covered.lastRow};
 }
 
 char* CopyText(const char* text, size_t length, size_t capacity) {
@@ -127,7 +139,7 @@ bool UndoHistory::SnapshotRange(CWorkBook* book, CWorkSheet* sheet, const UndoRa
   // Moved last, as the formats' copy may still fail: the worksheet's cells
   // change only once nothing else can.
   if (copied && cells && moveCells)
-    copied = sheet->cells.MoveRangeTo(rect.firstColumn, rect.lastColumn, rect.firstRow, rect.lastRow,
+    copied = sheet->cells.MoveReachTo(rect.firstColumn, rect.lastColumn, rect.firstRow, rect.lastRow,
                                       &snapshot->cells, kEditSpareBlocks);
   if (!copied) {
     delete snapshot;
@@ -234,6 +246,13 @@ bool UndoHistory::TransferStyles(CWorkSheetTree::CTreeItem* chain, StyleTable* f
 }
 
 bool UndoHistory::RecordCells(CWorkBook* book, const UndoRange& range) {
+  // A cell holding a spilled array formula is more than one cell: its step
+  // keeps the whole result.
+  const CellRecord* cell =
+      book->activeWorksheet ? book->activeWorksheet->cells.GetCell(range.firstRow, range.firstColumn) : nullptr;
+  if (cell && cell->IsSpillingArrayFormula())
+    return RecordCellsAndStyles(book, {range.firstColumn, range.firstRow, range.firstColumn, range.firstRow}, true,
+                                false);
   const int32_t index = BeginStep(book, kUndoStepCells, range);
   if (!book->activeWorksheet ||
       !SaveCellValue(book, book->activeWorksheet, range.firstColumn, range.firstRow, index))
@@ -242,9 +261,14 @@ bool UndoHistory::RecordCells(CWorkBook* book, const UndoRange& range) {
 }
 
 bool UndoHistory::RecordCellsAndStyles(CWorkBook* book, const UndoRange& range, bool cells, bool formats) {
+  return RecordRangeCopy(book, range, cells ? EditReach(book->activeWorksheet, range) : range, cells, formats);
+}
+
+bool UndoHistory::RecordRangeCopy(CWorkBook* book, const UndoRange& range, const UndoRange& kept, bool cells,
+                                  bool formats) {
   const int32_t index = BeginStep(book, kUndoStepCellsAndStyles, range);
   if (!book->activeWorksheet || !(cells || formats) ||
-      !SnapshotRange(book, book->activeWorksheet, range, index, cells, formats)) {
+      !SnapshotRange(book, book->activeWorksheet, kept, index, cells, formats)) {
     const uint8_t error = book->error;
     FailStep(book, index);
     if (error == kWorkbookTooManyStyles)
@@ -252,6 +276,10 @@ bool UndoHistory::RecordCellsAndStyles(CWorkBook* book, const UndoRange& range, 
     return false;
   }
   return true;
+}
+
+void UndoHistory::RecordScratchSnapshot(CWorkBook* book, const UndoRange& range) {
+  MoveScratchInto(BeginStep(book, kUndoStepCellsAndStyles, range));
 }
 
 bool UndoHistory::CellsStepFits(CWorkBook* book, CWorkSheet* sheet, const UndoRange& range, uint64_t newBlocks) {
@@ -276,7 +304,14 @@ bool UndoHistory::RecordCellsForEdit(CWorkBook* book, const UndoRange& range, bo
     book->error = kWorkbookInvalidCacheIndex;
     return false;
   }
-  if (!CellsStepFits(book, sheet, range, newBlocks) || !RecordCellsAndStyles(book, range, true, formats))
+  // The range is judged first, so that an edit its new cells already rule
+  // out is refused before the walk that widens it; a step widened over
+  // array results is judged again.
+  if (!CellsStepFits(book, sheet, range, newBlocks))
+    return false;
+  const UndoRange kept = EditReach(sheet, range);
+  const bool widened = kept.lastColumn != range.lastColumn || kept.lastRow != range.lastRow;
+  if ((widened && !CellsStepFits(book, sheet, kept, newBlocks)) || !RecordRangeCopy(book, range, kept, true, formats))
     return false;
   if (records_[current_].snapshot->cells.ReserveSpareBlocks(kEditSpareBlocks))
     return true;
@@ -295,18 +330,10 @@ bool UndoHistory::RecordCellsMovedOut(CWorkBook* book, const UndoRange& range) {
   CWorkSheet* sheet = book->activeWorksheet;
   if (!sheet || !SnapshotRange(book, sheet, range, index, true, false, true))
     return FailStep(book, index);
+  // The cells moved out are those an edit of the rectangle replaces: a
+  // cleared array formula's result moved with it, also outside the
+  // rectangle, so that its undo brings the result back whole.
   records_[index].snapshot->cells.FreePool();
-  // A cleared array formula takes its whole result with it, as deleting it
-  // does, also the part outside the rectangle.
-  ForEachRecord(records_[index].snapshot->cells, [&](const CellRecord& cell) {
-    if (cell.IsSpillingArrayFormula() && cell.ArrayRows() > 0 && cell.ArrayColumns() > 0) {
-      const uint64_t lastRow = uint64_t(cell.Row()) + cell.ArrayRows() - 1;
-      const uint32_t lastColumn = uint32_t(cell.Column()) + cell.ArrayColumns() - 1;
-      sheet->cells.DeleteRange(cell.Column(), uint16_t(lastColumn > kMaxColumn ? kMaxColumn : lastColumn),
-                               cell.Row(), uint32_t(lastRow > kMaxRow ? kMaxRow : lastRow), nullptr, true);
-    }
-    return true;
-  });
   return true;
 }
 
@@ -428,9 +455,9 @@ bool UndoHistory::RecordItemMoved(CWorkBook* book, CWorkSheetTree::CTreeItem* it
 }
 
 bool UndoHistory::RecordSort(CWorkBook* book, const UndoRange& range, const uint32_t* permutation) {
-  const int32_t index = BeginStep(book, kUndoStepSort, range);
+  // The order is checked and copied before the step is taken: a refusal
+  // leaves the history as it was, its redo tail included.
   if (!permutation || !ValidRange(range)) {
-    FailStep(book, index);
     book->error = kWorkbookInvalidCacheIndex;
     return false;
   }
@@ -440,7 +467,8 @@ bool UndoHistory::RecordSort(CWorkBook* book, const UndoRange& range, const uint
   if (!copy || !taken) {
     std::free(copy);
     std::free(taken);
-    return FailStep(book, index);
+    book->error = kWorkbookOutOfMemory;
+    return false;
   }
   // Undo inverts the permutation by indexing with its entries: only a true
   // permutation of the range's rows is safe to keep.
@@ -449,7 +477,6 @@ bool UndoHistory::RecordSort(CWorkBook* book, const UndoRange& range, const uint
     if (from < range.firstRow || from > range.lastRow || taken[from - range.firstRow]) {
       std::free(copy);
       std::free(taken);
-      FailStep(book, index);
       book->error = kWorkbookInvalidCacheIndex;
       return false;
     }
@@ -457,25 +484,44 @@ bool UndoHistory::RecordSort(CWorkBook* book, const UndoRange& range, const uint
     copy[k] = from;
   }
   std::free(taken);
+  const int32_t index = BeginStep(book, kUndoStepSort, range);
   records_[index].sortRange = range;
   records_[index].permutation = copy;
   records_[index].storageKind = kUndoOwnsPermutation;
   return true;
 }
 
-bool UndoHistory::SnapshotLines(CWorkBook* book, uint8_t stepKind, const UndoRange& rect, bool withSnapshot) {
-  const int32_t index = BeginStep(book, stepKind, rect);
+bool UndoHistory::PrepareLinesStep(CWorkBook* book, uint8_t stepKind, const UndoRange& lines, bool withSnapshot) {
+  CWorkSheet* sheet = book->activeWorksheet;
+  if (!ValidRange(lines) || !sheet) {
+    book->error = kWorkbookOutOfMemory;
+    return false;
+  }
+  const bool rows = stepKind == kUndoStepRowsChange;
+  const uint32_t operation = rows ? (withSnapshot ? kEditRowsDeleted : kEditRowsInserted)
+                                  : (withSnapshot ? kEditColumnsDeleted : kEditColumnsInserted);
   // Taking inserted or removed lines back keeps the whole worksheet aside:
-  // lines whose step could not be applied are refused before they move.
-  if (!ValidRange(rect) || !book->activeWorksheet || !SheetBackup::WholeCopyFits(*book->activeWorksheet))
-    return FailStep(book, index);
-  if ((withSnapshot && !SnapshotRange(book, book->activeWorksheet, rect, index, true, true)) ||
-      !KeepRewrittenFormulas(book, book->activeWorksheet, index, withSnapshot)) {
+  // lines whose step could not be applied are refused before they move,
+  // and before the history changes.
+  if (!SheetBackup::LinesEditFits(book, sheet, operation,
+                                  CellRange{lines.firstColumn, lines.firstRow, lines.lastColumn, lines.lastRow}))
+    return false;
+  DiscardPreparedStep();
+  FillStepHead(book, &records_[kUndoScratchRecord], stepKind, lines);
+  if ((withSnapshot && !SnapshotRange(book, sheet, lines, kUndoScratchRecord, true, true)) ||
+      !KeepRewrittenFormulas(book, sheet, kUndoScratchRecord, withSnapshot)) {
     const uint8_t error = book->error;
-    FailStep(book, index);
+    DiscardPreparedStep();
     book->error = error;
     return false;
   }
+  return true;
+}
+
+bool UndoHistory::SnapshotLines(CWorkBook* book, uint8_t stepKind, const UndoRange& rect, bool withSnapshot) {
+  if (!PrepareLinesStep(book, stepKind, rect, withSnapshot))
+    return false;
+  CommitPreparedStep();
   return true;
 }
 

@@ -3,6 +3,7 @@
 // nothing moves.
 
 #include "core/edit/reference_adjust.h"
+#include "core/edit/undoable_lines.h"
 #include "core/workbook/workbook.h"
 
 namespace {
@@ -18,17 +19,6 @@ uint8_t WorkbookErrorOf(uint8_t failure, bool rows) {
   }
 }
 
-// Whether the cells can move down (or right) by the span without one
-// leaving the grid.
-bool CellsHaveRoom(const CellStore& cells, bool rows, uint32_t first, uint32_t count) {
-  uint16_t lastColumn = 0;
-  uint32_t lastRow = 0;
-  if (!cells.GetUsedRange(nullptr, &lastColumn, nullptr, &lastRow)) return true;
-  const uint64_t last = rows ? lastRow : lastColumn;
-  const uint64_t limit = rows ? kMaxRow : kMaxColumn;
-  return last < first || last + count <= limit;
-}
-
 bool EditLines(CWorkBook& book, CWorkSheet* sheet, uint32_t operation, uint32_t first, uint32_t last) {
   const bool rows = operation == kEditRowsInserted || operation == kEditRowsDeleted;
   const bool insert = operation == kEditRowsInserted || operation == kEditColumnsInserted;
@@ -38,7 +28,7 @@ bool EditLines(CWorkBook& book, CWorkSheet* sheet, uint32_t operation, uint32_t 
     return false;
   }
   const uint32_t count = last - first + 1;
-  if (insert && !CellsHaveRoom(sheet->cells, rows, first, count)) {
+  if (insert && !LinesFitGrid(sheet->cells, rows, first, count)) {
     book.error = rows ? kWorkbookNoRoomForRows : kWorkbookNoRoomForColumns;
     return false;
   }
@@ -58,9 +48,18 @@ bool EditLines(CWorkBook& book, CWorkSheet* sheet, uint32_t operation, uint32_t 
 
   CellStore& cells = sheet->cells;
   SheetFormat& format = sheet->format;
+  // The lines never move with their formulas left unrewritten.
+  const uint32_t newTexts = AdjustedFormulaSplitBlocks(rewritten);
+  const uint32_t pooled = cells.PoolCount();
+  if (!cells.ReserveSpareBlocks(pooled + newTexts)) {
+    cells.FreePoolDownTo(pooled);
+    book.error = kWorkbookOutOfMemory;
+    return false;
+  }
   if (insert) {
     if (!(rows ? cells.InsertRows(first, last)
                : cells.InsertColumns(static_cast<uint16_t>(first), static_cast<uint16_t>(last)))) {
+      cells.FreePoolDownTo(pooled);
       book.error = rows ? kWorkbookNoRoomForRows : kWorkbookNoRoomForColumns;
       return false;
     }
@@ -71,6 +70,7 @@ bool EditLines(CWorkBook& book, CWorkSheet* sheet, uint32_t operation, uint32_t 
         cells.DeleteRows(first, last);
       else
         cells.DeleteColumns(static_cast<uint16_t>(first), static_cast<uint16_t>(last));
+      cells.FreePoolDownTo(pooled);
       book.error = kWorkbookOutOfMemory;
       return false;
     }
@@ -78,6 +78,7 @@ bool EditLines(CWorkBook& book, CWorkSheet* sheet, uint32_t operation, uint32_t 
     // The formats may fail, the cells cannot: formats first keeps a failure whole.
     if (!(rows ? format.DeleteRows(first, last)
                : format.DeleteColumns(static_cast<uint16_t>(first), static_cast<uint16_t>(last)))) {
+      cells.FreePoolDownTo(pooled);
       book.error = kWorkbookOutOfMemory;
       return false;
     }
@@ -95,6 +96,15 @@ bool EditLines(CWorkBook& book, CWorkSheet* sheet, uint32_t operation, uint32_t 
 }
 
 }  // namespace
+
+bool LinesFitGrid(const CellStore& cells, bool rows, uint32_t first, uint32_t count) {
+  uint16_t lastColumn = 0;
+  uint32_t lastRow = 0;
+  if (!cells.GetUsedRange(nullptr, &lastColumn, nullptr, &lastRow)) return true;
+  const uint64_t last = rows ? lastRow : lastColumn;
+  const uint64_t limit = rows ? kMaxRow : kMaxColumn;
+  return last < first || last + count <= limit;
+}
 
 bool CWorkBook::InsertRows(CWorkSheet* sheet, uint32_t firstRow, uint32_t lastRow) {
   return EditLines(*this, sheet, kEditRowsInserted, firstRow, lastRow);

@@ -41,8 +41,6 @@ void SheetFormat::SwapContents(SheetFormat& other) {
   runs.SwapContents(other.runs);
   std::swap(columns, other.columns);
   rows.SwapContents(other.rows);
-  std::swap(defaultColumnWidth, other.defaultColumnWidth);
-  std::swap(defaultRowHeight, other.defaultRowHeight);
   ColumnsChanged();
   other.ColumnsChanged();
 }

@@ -80,8 +80,10 @@ class SheetFormat {
   // allocation, with this format cleared. Copies INTO this format, as
   // CellStore::CopyFrom does.
   bool CopyFrom(SheetFormat* source);
-  // Exchanges the runs, column records, row tables and cached sizes of two
-  // formats; cannot fail.
+  // Exchanges the runs, column records and row tables of two formats;
+  // cannot fail. The cached sizes stay: they belong to the view, and a
+  // format put back from a copy would otherwise have the view measure them
+  // again.
   void SwapContents(SheetFormat& other);
 
   // The style of a cell: the run covering it, else its column's style. The

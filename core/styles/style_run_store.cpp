@@ -172,6 +172,45 @@ uint32_t StyleRunStore::BlocksNeededToClear(RecordPosition start, uint16_t first
   return needed;
 }
 
+uint64_t StyleRunStore::OrderedInsertBlocks(uint32_t firstRow, uint32_t lastRow, uint64_t count) const {
+  uint64_t meeting = 1;
+  for (const CellBlock* block = firstBlock_; block; block = block->next) {
+    if (block->used == 0)
+      continue;
+    if (RunAt(block, 0)->row > lastRow)
+      break;
+    const CellBlock* next = block->next;
+    if (!(next && next->used && RunAt(next, 0)->row < firstRow))
+      ++meeting;
+  }
+  return meeting + 2 * BlocksForRecords(count, kStyleRunSize) + 2;
+}
+
+bool StyleRunStore::FillRect(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow,
+                             uint16_t style) {
+  if (firstColumn > lastColumn || lastColumn > kMaxColumn || firstRow > lastRow || lastRow > kMaxRow) {
+    lastError_ = kStyleRunBadRange;
+    return false;
+  }
+  uint64_t blocks = OrderedInsertBlocks(firstRow, lastRow, uint64_t(lastRow) - firstRow + 1);
+  if (firstBlock_ && firstColumn > 0 && lastColumn < kMaxColumn)
+    blocks += BlocksNeededToClear(CursorOrRowStart<StyleRunTraits>(nullptr, firstRow), firstColumn, lastColumn,
+                                  firstRow, lastRow);
+  const uint32_t pooled = poolCount_;
+  if (!CouldHoldBlocks(blocks) || !ReserveBlocks(uint32_t(pooled + blocks))) {
+    FreePoolDownTo(pooled);
+    lastError_ = kStyleRunOutOfMemory;
+    return false;
+  }
+  // Neither can fail now: every block they may take is in the pool.
+  ClearRect(firstColumn, lastColumn, firstRow, lastRow, nullptr, false);
+  CellCursor cursor;
+  cursor.flags = kCursorAfterRecord;
+  for (uint32_t row = firstRow; row <= lastRow; ++row) InsertRun({firstColumn, lastColumn, row, style}, &cursor);
+  FreePoolDownTo(pooled);
+  return true;
+}
+
 bool StyleRunStore::ClearRect(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow,
                               CellCursor* cursor, bool free) {
   if (firstColumn > lastColumn || firstRow > lastRow) {

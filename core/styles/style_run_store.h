@@ -64,6 +64,8 @@ enum StyleRunStoreError : uint8_t {
 
 class StyleRunStore : public BlockStore {
  public:
+  // At least count blocks in the pool; false when out of memory.
+  bool ReserveSpareBlocks(uint32_t count) { return ReserveBlocks(count); }
   // The run covering the cell, or null. Starts at the cursor when it has a
   // block, else at the row's index entry when its page is indexed, else at the
   // row's block (found through the block directory). The cursor (when given) is
@@ -90,6 +92,18 @@ class StyleRunStore : public BlockStore {
   // unchanged, when a block for the split runs cannot be had.
   bool ClearRect(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow, CellCursor* cursor,
                  bool free);
+
+  // The most blocks inserting count runs in order over rows first..last,
+  // once the rectangle is cleared, takes: each split of a block leaves half
+  // a block for the runs after it, and each block holding runs of those
+  // rows (and the one before, which a run at the start of a block may go
+  // to) may split once as the runs arrive.
+  uint64_t OrderedInsertBlocks(uint32_t firstRow, uint32_t lastRow, uint64_t count) const;
+  // Every row of the rectangle given one run of the style, the runs there
+  // before cleared. Counted first and the blocks had before anything
+  // changes, so that it completes, or fails (kStyleRunOutOfMemory) with
+  // the runs and the pool as they were.
+  bool FillRect(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow, uint16_t style);
 
   // Repacks the chain and merges each run into the run before it in the same
   // block when it continues it with the same style.

@@ -55,6 +55,12 @@ int32_t UndoHistory::TakeSlot(int32_t index) {
 }
 
 int32_t UndoHistory::BeginStep(CWorkBook* book, uint8_t stepKind, const UndoRange& range) {
+  const int32_t index = OpenSlot();
+  FillStepHead(book, &records_[index], stepKind, range);
+  return index;
+}
+
+int32_t UndoHistory::OpenSlot() {
   const int32_t index = TakeSlot(current_ + 1);
   current_ = index;
   // A new step discards the redo tail.
@@ -62,18 +68,31 @@ int32_t UndoHistory::BeginStep(CWorkBook* book, uint8_t stepKind, const UndoRang
     Free(i);
     std::memset(&records_[i], 0, sizeof(UndoRecord));
   }
-  UndoRecord& record = records_[index];
-  record.stepKind = stepKind;
-  record.sheetIndex = -1;
-  record.itemIndex = -1;
-  if (CWorkSheet* sheet = book->activeWorksheet) {
-    sheet->GetFullPath(record.sheetPath, sizeof record.sheetPath);
-    record.sheetIndex = book->IndexOfItem(sheet);
-  }
-  record.range = range;
-  record.cursorColumn = range.firstColumn;
-  record.cursorRow = range.firstRow;
   return index;
+}
+
+void UndoHistory::FillStepHead(CWorkBook* book, UndoRecord* record, uint8_t stepKind, const UndoRange& range) {
+  record->stepKind = stepKind;
+  record->sheetIndex = -1;
+  record->itemIndex = -1;
+  if (CWorkSheet* sheet = book->activeWorksheet) {
+    sheet->GetFullPath(record->sheetPath, sizeof record->sheetPath);
+    record->sheetIndex = book->IndexOfItem(sheet);
+  }
+  record->range = range;
+  record->cursorColumn = range.firstColumn;
+  record->cursorRow = range.firstRow;
+}
+
+void UndoHistory::CommitPreparedStep() {
+  const int32_t index = OpenSlot();
+  std::memcpy(&records_[index], &records_[kUndoScratchRecord], sizeof(UndoRecord));
+  std::memset(&records_[kUndoScratchRecord], 0, sizeof(UndoRecord));
+}
+
+void UndoHistory::DiscardPreparedStep() {
+  Free(kUndoScratchRecord);
+  std::memset(&records_[kUndoScratchRecord], 0, sizeof(UndoRecord));
 }
 
 bool UndoHistory::FailStep(CWorkBook* book, int32_t index) {

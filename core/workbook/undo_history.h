@@ -160,8 +160,16 @@ class UndoHistory {
   // the record for the workbook's active worksheet. False with the
   // workbook's error kWorkbookOutOfMemory (the slot then stays cleared and
   // the edit must not proceed).
+  // A cell holding a spilled array formula is recorded as
+  // RecordCellsAndStyles records it, its whole result kept.
   bool RecordCells(CWorkBook* book, const UndoRange& range);
+  // The cells kept are those of the range widened by the whole result of
+  // every array formula the edit replaces (CoverArrayResults).
   bool RecordCellsAndStyles(CWorkBook* book, const UndoRange& range, bool cells, bool formats);
+  // The rectangle's cells and formats snapshot into the scratch record
+  // (SnapshotRange) become a new step, as RecordCellsAndStyles would record
+  // them: for a copy made whole before it may change the history.
+  void RecordScratchSnapshot(CWorkBook* book, const UndoRange& range);
   // Clearing the rectangle's contents: its cells move into the step instead
   // of being copied, leaving the rectangle empty, so that clearing cells
   // never needs the memory it frees. False with kWorkbookOutOfMemory and
@@ -183,15 +191,29 @@ class UndoHistory {
   bool RecordItemMoved(CWorkBook* book, CWorkSheetTree::CTreeItem* item, int32_t fromIndex, uint16_t fromDepth,
                        const char* fromName = nullptr, KeptFormulaTexts* kept = nullptr);
   // permutation[r - range.firstRow]: the row whose contents went to row r.
-  // False with kWorkbookInvalidCacheIndex (no step) when it is not a
-  // permutation of the range's rows.
+  // False with kWorkbookInvalidCacheIndex when it is not a permutation of
+  // the range's rows (kWorkbookOutOfMemory when it cannot be copied), the
+  // history then as it was.
   bool RecordSort(CWorkBook* book, const UndoRange& range, const uint32_t* permutation);
   // Rows (columns) first..last were inserted; the WithSnapshot forms are
   // recorded before they are deleted and keep their cells and formats.
+  // Each is refused, with the history as it was, unless the edit, its undo
+  // and its redo will fit (SheetBackup::LinesEditFits).
   bool RecordRowsChange(CWorkBook* book, uint32_t firstRow, uint32_t lastRow);
   bool RecordRowsChangeWithSnapshot(CWorkBook* book, uint32_t firstRow, uint32_t lastRow);
   bool RecordColumnsChange(CWorkBook* book, uint16_t firstColumn, uint16_t lastColumn);
   bool RecordColumnsChangeWithSnapshot(CWorkBook* book, uint16_t firstColumn, uint16_t lastColumn);
+
+  // A step of inserted (withSnapshot false) or removed lines built in the
+  // scratch record, the history untouched, so that an edit refused or
+  // failing after it leaves the history as it was: the edit runs between
+  // this and CommitPreparedStep, which makes it the newest step (the redo
+  // tail discarded), or DiscardPreparedStep. False, with the workbook's
+  // error and nothing kept, when the edit would not fit (as the recorders)
+  // or the step finds no memory.
+  bool PrepareLinesStep(CWorkBook* book, uint8_t stepKind, const UndoRange& lines, bool withSnapshot);
+  void CommitPreparedStep();
+  void DiscardPreparedStep();
 
   // Whether an edit of the rectangle, which keeps a copy of its cells in its
   // step and then writes newBlocks blocks of new cells, can run to its end
@@ -229,8 +251,9 @@ class UndoHistory {
   // sheet that the deletion (or insertion) of its lines about to be made
   // will rewrite, as they stand now. False with the workbook's error.
   bool KeepRewrittenFormulas(CWorkBook* book, CWorkSheet* sheet, int32_t index, bool deletion);
-  // With moveCells the cells move into the snapshot rather than being
-  // copied (CellStore::MoveRangeTo), leaving the rectangle empty.
+  // With moveCells the cells an edit of the rectangle replaces move into
+  // the snapshot rather than being copied (CellStore::MoveReachTo), array
+  // results whole, leaving the rectangle empty.
   bool SnapshotRange(CWorkBook* book, CWorkSheet* sheet, const UndoRange& rect, int32_t index, bool cells,
                      bool formats, bool moveCells = false);
   // Puts the saved cell of a single-cell record back, byte for byte; an
@@ -278,12 +301,18 @@ class UndoHistory {
  private:
   // The next slot for a new step, cleared, the redo tail freed; its index.
   int32_t BeginStep(CWorkBook* book, uint8_t stepKind, const UndoRange& range);
+  // The same without the head: the slot made current and cleared.
+  int32_t OpenSlot();
+  // The step's kind, worksheet, range and cursor.
+  static void FillStepHead(CWorkBook* book, UndoRecord* record, uint8_t stepKind, const UndoRange& range);
   // Called with the index already increased.
   int32_t TakeSlot(int32_t index);
   // A recorder's failure: the slot cleared again, the workbook's error set.
   bool FailStep(CWorkBook* book, int32_t index);
   bool HoldsStyles(const UndoRecord& record) const;
   bool SnapshotLines(CWorkBook* book, uint8_t stepKind, const UndoRange& rect, bool withSnapshot);
+  // A cells-and-styles step for the range that keeps the rectangle kept.
+  bool RecordRangeCopy(CWorkBook* book, const UndoRange& range, const UndoRange& kept, bool cells, bool formats);
 
   UndoRecord records_[kUndoRecordCount];
   int32_t current_ = -1;

@@ -93,7 +93,7 @@ class CWorkSheet : public CWorkSheetTree::CTreeItem {
   // of first..last whose height is not fixed gets the height its cells and
   // its formatted empty areas need; the column font heights are refreshed
   // first. False, with the workbook's error kWorkbookOutOfMemory, when the
-  // row table cannot grow to the last row.
+  // row table cannot grow to the last row or the measurer finds no memory.
   static bool AutoRowHeights(CWorkBook* workbook, const TextMeasurer& measurer, CWorkSheet* sheet,
                              uint32_t firstRow, uint32_t lastRow);
   // The height one row needs, at most 4095; 0 for a row with nothing in a

@@ -64,10 +64,9 @@ bool StoreCellFromText(CWorkBook* book, const TextMeasurer& measurer, const char
   }
   if (!PutTextInCell(book, sheet, text, row, column, parse, autoFormatting, &result->formatApplied,
                      &result->formulaKeptAsText)) {
-    // The old content goes back; the step that recorded it goes with it.
-    const int32_t step = book->undoHistory.Current();
-    book->undoHistory.RestoreCells(book, sheet, step);
-    book->undoHistory.DropLast(true);
+    // The old content goes back, an array result whole; the step that
+    // recorded it goes with it.
+    book->undoHistory.RollBackLast(book, sheet);
     book->error = kWorkbookOutOfMemory;
     return false;
   }

@@ -180,11 +180,14 @@ TEST_F(RingPaste, RingKeepsItsNewestLevels) {
   EXPECT_EQ(ring.Current(), 15);
   EXPECT_EQ(ring.Record(0).snapshot->cells.GetCell(0, 0)->Number(), 1);
   EXPECT_EQ(ring.Record(15).snapshot->cells.GetCell(0, 0)->Number(), 16);
-  // A copy that cannot be recorded leaves the newest entry the newest.
+  // A copy that cannot be recorded leaves the newest entry the newest, and
+  // the oldest in its place.
   {
     AllocationLimit limit(0);
     EXPECT_FALSE(CopyRangeToRing(ring, book.get(), {0, 0, 3, 3}));
   }
+  EXPECT_EQ(ring.Current(), 15);
+  EXPECT_EQ(ring.Record(0).snapshot->cells.GetCell(0, 0)->Number(), 1);
   EXPECT_EQ(ring.Record(ring.Current()).snapshot->cells.GetCell(0, 0)->Number(), 16);
   EXPECT_TRUE(ring.CheckInvariants());
 }

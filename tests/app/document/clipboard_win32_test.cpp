@@ -15,6 +15,7 @@
 #include "app/document/document_window_fixture.h"
 #include "core/allocation_limit.h"
 #include "core/bulk_budget_limit.h"
+#include "core/request_bound_limit.h"
 #include "numerics/numeric_function_table.h"
 #include "platform/ui/popup_menu.h"
 #include "services/messages/error_text.h"
@@ -274,9 +275,9 @@ TEST_F(ClipboardTest, PasteWithAndWithoutFormatsAndDelete) {
   EXPECT_TRUE(g_boxes.empty());
 }
 
-// A copy the ring cannot take leaves the text alone on the clipboard, so the
-// next Paste pastes what was just copied and not the ring's older block.
-TEST_F(ClipboardTest, FailedCopyLeavesOnlyItsText) {
+// A copy the ring cannot take is refused whole: the clipboard keeps what it
+// held, so the next Paste pastes the block copied before.
+TEST_F(ClipboardTest, FailedCopyLeavesTheClipboardAsItWas) {
   PutNumber(*book, 0, 0, 1);
   PutNumber(*book, 0, 1, 2);
   Select(0, 0, 0, 0);
@@ -287,10 +288,83 @@ TEST_F(ClipboardTest, FailedCopyLeavesOnlyItsText) {
     Key('C', VK_CONTROL);
   }
   EXPECT_EQ(g_boxes, std::vector<std::string>{GetErrorText(kWorkbookOutOfMemory)});
-  EXPECT_FALSE(ClipboardHas(PrivateClipboardFormat()));
+  EXPECT_TRUE(ClipboardHas(PrivateClipboardFormat()));
+  EXPECT_EQ(ClipboardRing().Current(), 0);
   Select(2, 0, 2, 0);
   Key('V', VK_CONTROL);
-  EXPECT_EQ(NumberAt(*book, 0, 2), 2);
+  EXPECT_EQ(NumberAt(*book, 0, 2), 1);
+}
+
+// The pages charged when the message box shows.
+uint32_t g_pagesAtBox = 0;
+int NotePagesAtBox(HWND owner, const char* text, const char* caption, UINT type) {
+  g_pagesAtBox = BulkPagesCharged();
+  return AnswerBox(owner, text, caption, type);
+}
+
+// At the memory bound, Ctrl+C (or Ctrl+X) of the whole column Ctrl+Space
+// selects (as a click on its header does), filled with long texts, is
+// refused at once with the out-of-memory message: when its ring entry would
+// pass the bulk budget, and when the entry fits but its text would pass
+// what one request may take beside the budget. The clipboard keeps what it
+// held (the text another program reads and the private format a Paste
+// follows), the ring its entries, the workbook its pages (already as the
+// message shows), cells and steps; and the next command is answered at
+// once. The bounds are lowered, so that the story does not need 1.5 GiB.
+TEST_F(ClipboardTest, ACopyRefusedAtTheBoundLeavesTheClipboardAsItWas) {
+  PutText(*book, 0, 0, "keep1");
+  Select(0, 0, 0, 0);
+  Key('C', VK_CONTROL);
+  ASSERT_EQ(ClipboardRing().Current(), 0);
+  ASSERT_EQ(ClipboardTextOfAnotherProgram(), "keep1");
+  const std::string text(500, 'B');
+  for (uint32_t row = 0; row < 3000; ++row) PutText(*book, row, 1, text);
+  FocusCell(doc, 0, 1);
+  Key(VK_SPACE, VK_CONTROL);
+  ASSERT_EQ(doc->GetActiveView()->Selection().lastRow, kMaxRow);
+  const int32_t steps = book->undoHistory.Current();
+  const struct {
+    const char* what;
+    UINT key;
+    bool budgetFull;
+  } cases[] = {
+      {"copy, its entry past the budget", 'C', true},
+      {"copy, its text past the request bound", 'C', false},
+      {"cut, its text past the request bound", 'X', false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_boxes.clear();
+    const uint32_t pages = BulkPagesCharged();
+    double refusing = 0;
+    {
+      // The column's entry takes some 190 pages; its text is 5.7 MB.
+      BulkBudgetLimit budget(c.budgetFull ? 100 : 4096);
+      RequestBoundLimit request(c.budgetFull ? kRequestBytesBound : uint64_t(1) << 20);
+      const double before = ThreadSeconds();
+      SetMessageBoxFunction(NotePagesAtBox);
+      Key(c.key, VK_CONTROL);
+      SetMessageBoxFunction(AnswerBox);
+      refusing = ThreadSeconds() - before;
+    }
+    EXPECT_EQ(g_boxes, std::vector<std::string>{GetErrorText(kWorkbookOutOfMemory)});
+    // What the copy made went before the message showed.
+    EXPECT_EQ(g_pagesAtBox, pages);
+    EXPECT_LT(refusing, 1.0);
+    EXPECT_EQ(BulkPagesCharged(), pages);
+    EXPECT_EQ(ClipboardRing().Current(), 0);
+    EXPECT_EQ(ClipboardRing().Record(kUndoScratchRecord).storageKind, kUndoOwnsNothing);
+    EXPECT_TRUE(ClipboardHas(PrivateClipboardFormat()));
+    EXPECT_EQ(ClipboardTextOfAnotherProgram(), "keep1");
+    EXPECT_EQ(TextAt(*book, 2999, 1), text);
+    EXPECT_EQ(book->undoHistory.Current(), steps);
+  }
+  // The next command: Paste brings the block copied before the refusals.
+  g_boxes.clear();
+  Select(2, 0, 2, 0);
+  Key('V', VK_CONTROL);
+  EXPECT_EQ(TextAt(*book, 0, 2), "keep1");
+  EXPECT_TRUE(g_boxes.empty());
 }
 
 std::vector<std::string> g_ringTexts;

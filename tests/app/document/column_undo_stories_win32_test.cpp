@@ -15,6 +15,7 @@
 #include "app/clipboard/clipboard_ring.h"
 #include "app/document/document_window_fixture.h"
 #include "core/bulk_budget_limit.h"
+#include "core/sheet_bytes.h"
 #include "numerics/numeric_function_table.h"
 #include "services/messages/error_text.h"
 
@@ -88,6 +89,52 @@ TEST_F(ColumnUndoStories, ColumnPasteIsTakenBackAndForthAndClearedWithinTheBudge
   Key('Z', VK_CONTROL);
   EXPECT_EQ(TextAt(*book, 0, kColumnB), "keep1");
   EXPECT_EQ(CellCount(), 2u);
+}
+
+// Column G of long texts beside H, as a series fills them, removed with
+// Ctrl+Shift+L under a budget raised a few pages at a time: until the
+// removal, its undo and its redo can all fit, it is refused with the
+// out-of-memory message and nothing changes, its history neither; the first
+// removal taken is undone with Ctrl+Z and redone with Ctrl+Y under the same
+// budget.
+TEST_F(ColumnUndoStories, AColumnRemovalIsTakenOnlyWhenItsUndoAndRedoFit) {
+  constexpr uint16_t kColumnG = 6;
+  const std::string text(894, 'x');
+  for (uint32_t row = 28; row <= 1124; ++row) {
+    PutText(*book, row, kColumnG, text);
+    PutText(*book, row, kColumnG + 1, text);
+  }
+  CWorkSheet* sheet = book->activeWorksheet;
+  const std::string before = SheetBytes(sheet);
+  const std::string cellsBefore = SheetCellsAndRuns(sheet);
+  const int32_t steps = book->undoHistory.Current();
+  bool taken = false;
+  int refusals = 0;
+  for (uint32_t extra = 0; extra < 3000 && !taken; extra += 16) {
+    BulkBudgetLimit limit(extra);
+    g_boxes.clear();
+    FocusCell(doc, 0, kColumnG);
+    Key('L', VK_CONTROL, VK_SHIFT);
+    taken = g_boxes.empty();
+    if (!taken) {
+      ++refusals;
+      ASSERT_EQ(g_boxes, std::vector<std::string>{GetErrorText(kWorkbookOutOfMemory)}) << extra;
+      ASSERT_TRUE(SheetBytes(sheet) == before) << extra;
+      ASSERT_EQ(book->undoHistory.Current(), steps) << extra;
+      continue;
+    }
+    EXPECT_EQ(TextAt(*book, 28, kColumnG), text);
+    EXPECT_EQ(book->activeWorksheet->cells.GetCell(28, kColumnG + 1), nullptr);
+    // The rows' heights are fitted again after the columns move.
+    const std::string removed = SheetCellsAndRuns(sheet);
+    Key('Z', VK_CONTROL);
+    EXPECT_TRUE(SheetCellsAndRuns(sheet) == cellsBefore);
+    Key('Y', VK_CONTROL);
+    EXPECT_TRUE(SheetCellsAndRuns(sheet) == removed);
+    EXPECT_TRUE(g_boxes.empty());
+  }
+  EXPECT_TRUE(taken);
+  EXPECT_GT(refusals, 1);
 }
 
 }  // namespace

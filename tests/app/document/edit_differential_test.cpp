@@ -1,6 +1,7 @@
 // Random workbooks under random edits, as the document window makes them
 // (typing, fills, dragged blocks, rows and columns inserted and removed,
-// sorts, undo, redo, tree moves and renames): after every edit the one
+// sorts, undo, redo, tree moves and renames), line edits and sorts now and
+// then with a heap that runs dry: after every edit the one
 // recalculation the edit ends with must agree with a second pass and with
 // the workbook saved in both native formats and loaded again; an undone
 // edit gives back the cells it took, a redone one the cells it made; a
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,9 +21,11 @@
 #include "core/base/global_options.h"
 #include "core/edit/move_or_copy_range.h"
 #include "core/edit/reference_adjust.h"
+#include "core/edit/undoable_lines.h"
 #include "core/numfmt/regional_settings.h"
 #include "numerics/numeric_function_table.h"
 #include "tests/app/document/workbook_snapshot.h"
+#include "tests/core/allocation_limit.h"
 #include "tests/test_random.h"
 #include "tests/test_seed.h"
 #include "view/draw_context/portable_text_measurer.h"
@@ -203,24 +207,23 @@ class EditDifferential : public ::testing::Test {
         const uint32_t first = rng.Below(rows ? kRows : kColumns), count = 1 + rng.Below(2);
         log.push_back(std::string(insert ? "insert " : "remove ") + (rows ? "rows " : "columns ") +
                       std::to_string(first) + " +" + std::to_string(count));
-        UndoHistory& history = book->undoHistory;
-        if (insert) {
-          const bool recorded = rows ? history.RecordRowsChange(book.get(), first, first + count - 1)
-                                     : history.RecordColumnsChange(book.get(), uint16_t(first),
-                                                                   uint16_t(first + count - 1));
-          if (!recorded) return kOther;
-          const bool done = rows ? book->InsertRows(sheet, first, first + count - 1)
-                                 : book->InsertColumns(sheet, uint16_t(first), uint16_t(first + count - 1));
-          if (!done) history.DropLast(true);
-        } else {
-          const bool recorded =
-              rows ? history.RecordRowsChangeWithSnapshot(book.get(), first, first + count - 1)
-                   : history.RecordColumnsChangeWithSnapshot(book.get(), uint16_t(first), uint16_t(first + count - 1));
-          if (!recorded) return kOther;
-          if (rows)
-            book->DeleteRows(sheet, first, first + count - 1);
-          else
-            book->DeleteColumns(sheet, uint16_t(first), uint16_t(first + count - 1));
+        // A third of them with a heap that runs dry after a few grants: one
+        // that fails leaves the cells and the history as they were.
+        const bool starved = rng.OneIn(3);
+        const int granted = int(rng.Below(40));
+        const std::string cells = starved ? snapshot::Cells(*book) : std::string();
+        const int32_t current = book->undoHistory.Current();
+        const bool canRedo = book->undoHistory.CanRedo();
+        bool done;
+        {
+          std::unique_ptr<AllocationLimit> heap(starved ? new AllocationLimit(granted) : nullptr);
+          done = EditLinesWithUndo(book.get(), rows, insert, first, first + count - 1);
+        }
+        if (!done && starved) {
+          log.push_back("(refused with " + std::to_string(granted) + " grants)");
+          EXPECT_EQ(snapshot::Cells(*book), cells) << "refused\n" << History();
+          EXPECT_EQ(book->undoHistory.Current(), current) << History();
+          EXPECT_EQ(book->undoHistory.CanRedo(), canRedo) << History();
         }
         return kOther;
       }
@@ -232,7 +235,20 @@ class EditDifferential : public ::testing::Test {
           return kOther;
         const bool ascending = rng.OneIn(2);
         log.push_back("sort " + text + (ascending ? " up" : " down"));
-        SortRangeRows(book.get(), range, FirstColumnSort(range, ascending));
+        const bool starved = rng.OneIn(3);
+        const int granted = int(rng.Below(20));
+        const std::string cells = starved ? snapshot::Cells(*book) : std::string();
+        const int32_t current = book->undoHistory.Current();
+        bool done;
+        {
+          std::unique_ptr<AllocationLimit> heap(starved ? new AllocationLimit(granted) : nullptr);
+          done = SortRangeRows(book.get(), range, FirstColumnSort(range, ascending));
+        }
+        if (!done && starved) {
+          log.push_back("(refused with " + std::to_string(granted) + " grants)");
+          EXPECT_EQ(snapshot::Cells(*book), cells) << "refused\n" << History();
+          EXPECT_EQ(book->undoHistory.Current(), current) << History();
+        }
         return kOther;
       }
       case 6: {

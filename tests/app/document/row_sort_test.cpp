@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "core/base/bulk_memory.h"
 #include "core/workbook/workbook.h"
+#include "tests/core/allocation_limit.h"
 #include "tests/core/eval_test_cells.h"
+#include "tests/core/sheet_bytes.h"
 
 namespace {
 
@@ -93,6 +97,102 @@ TEST(RowSort, RowsMoveWithTheirStylesAsOneUndoStep) {
   EXPECT_EQ(Column(sheet.cells, 0, 1, 5), (std::vector<double>{3, 1, 2, 5, 4}));
   EXPECT_EQ(sheet.format.CellStyle(1, 1), 3);
   EXPECT_FALSE(book.undoHistory.CanUndo());
+}
+
+// C19:C22 with styles and fixed heights, among blocks of other cells: a heap
+// that runs dry at any point refuses the sort, or its undo or redo, with the
+// rows, their formats, the history and the pages charged as they were;
+// once it grants enough, each completes.
+TEST(RowSort, ASortFailingAtAnyAllocationChangesNothing) {
+  CWorkBook book;
+  ASSERT_TRUE(book.NewDocument());
+  ASSERT_TRUE(book.undoHistory.SetLevels(10));
+  CWorkSheet& sheet = *book.activeWorksheet;
+  for (uint32_t row = 0; row < 2000; ++row) PutText(sheet.cells, 0, row, std::string(40 + row % 7, 'a'));
+  const double keys[] = {4, 2, 3, 1};
+  for (uint32_t k = 0; k < 4; ++k) {
+    PutNumber(sheet.cells, 2, 18 + k, keys[k]);
+    ASSERT_TRUE(sheet.format.runs.InsertRun({2, 3, 18 + k, uint16_t(k + 1)}, nullptr));
+    ASSERT_TRUE(sheet.format.rows.SetRow(18 + k, uint16_t(20 + k), k % 2 == 0));
+  }
+  const UndoRange range{2, 18, 2, 21};
+  const std::string before = SheetBytes(&sheet);
+  std::string sorted;
+  // The sort, its undo and its redo in turn, each retried with one more
+  // allocation granted until it completes.
+  for (int action = 0; action < 3; ++action) {
+    const std::string start = SheetBytes(&sheet);
+    const int32_t current = book.undoHistory.Current();
+    bool done = false;
+    int failures = 0;
+    for (int granted = 0; granted < 100 && !done; ++granted) {
+      const uint32_t charged = BulkPagesCharged();
+      {
+        AllocationLimit heap(granted);
+        done = action == 0 ? SortRangeRows(&book, range, FirstColumnSort(range, true))
+                           : action == 1 ? book.UndoStep() : book.RedoStep();
+      }
+      if (done) break;
+      ++failures;
+      ASSERT_EQ(book.error, kWorkbookOutOfMemory) << action << " " << granted;
+      ASSERT_EQ(SheetBytes(&sheet), start) << action << " " << granted;
+      ASSERT_EQ(book.undoHistory.Current(), current) << action << " " << granted;
+      ASSERT_EQ(BulkPagesCharged(), charged) << action << " " << granted;
+    }
+    ASSERT_TRUE(done) << action;
+    EXPECT_GT(failures, 0) << action;
+    if (action == 0) {
+      sorted = SheetBytes(&sheet);
+      EXPECT_EQ(Column(sheet.cells, 2, 18, 21), (std::vector<double>{1, 2, 3, 4}));
+      EXPECT_EQ(sheet.format.CellStyle(18, 2), 4);
+      EXPECT_EQ(sheet.format.CellStyle(18, 3), 1);
+    }
+    EXPECT_EQ(SheetBytes(&sheet), action == 1 ? before : sorted) << action;
+  }
+}
+
+// Long texts sorted over many rows under a budget raised a page at a time:
+// below the edge the sort is refused with the rows, the history and the
+// pages charged as they were; at the edge it is taken, and its undo and
+// redo run under the same budget.
+TEST(RowSort, ASortTakenAtTheBudgetsEdgeIsUndoneAndRedone) {
+  CWorkBook book;
+  ASSERT_TRUE(book.NewDocument());
+  ASSERT_TRUE(book.undoHistory.SetLevels(10));
+  CWorkSheet& sheet = *book.activeWorksheet;
+  for (uint32_t row = 0; row < 3000; ++row) {
+    PutNumber(sheet.cells, 0, row, double((row * 7919) % 3000));
+    PutText(sheet.cells, 1, row, std::string(200 + row % 50, 'b'));
+    if (row % 5 == 0) {
+      ASSERT_TRUE(sheet.format.runs.InsertRun({0, 1, row, uint16_t(1 + row % 3)}, nullptr));
+    }
+  }
+  const UndoRange range{0, 0, 1, 2999};
+  const std::string before = SheetBytes(&sheet);
+  const uint32_t base = BulkPagesCharged();
+  bool taken = false;
+  uint32_t extra = 0;
+  for (; extra < 1000 && !taken; ++extra) {
+    SetBulkBudgetForTesting(base + extra);
+    taken = SortRangeRows(&book, range, FirstColumnSort(range, true));
+    if (!taken) {
+      ASSERT_EQ(book.error, kWorkbookOutOfMemory) << extra;
+      ASSERT_EQ(SheetBytes(&sheet), before) << extra;
+      ASSERT_EQ(book.undoHistory.Current(), -1) << extra;
+      ASSERT_EQ(BulkPagesCharged(), base) << extra;
+    }
+  }
+  ASSERT_TRUE(taken);
+  EXPECT_GT(extra, 1u);
+  const std::string sorted = SheetBytes(&sheet);
+  EXPECT_EQ(Column(sheet.cells, 0, 0, 2), (std::vector<double>{0, 1, 2}));
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_TRUE(book.UndoStep()) << round;
+    EXPECT_EQ(SheetBytes(&sheet), before);
+    ASSERT_TRUE(book.RedoStep()) << round;
+    EXPECT_EQ(SheetBytes(&sheet), sorted);
+  }
+  SetBulkBudgetForTesting(kBulkBudgetPages);
 }
 
 }  // namespace

@@ -13,12 +13,15 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/tree/tree_edits.h"
 #include "core/edit/cell_input.h"
 #include "numerics/numeric_function_table.h"
 #include "core/model/chart_record.h"
+#include "services/messages/error_text.h"
 #include "tests/app/document/document_window_fixture.h"
+#include "tests/core/allocation_limit.h"
 
 namespace {
 
@@ -225,6 +228,53 @@ TEST_F(StructureStories, TotalsAboveTheirColumnsRecalculateOnF9AndAfterAnEdit) {
   book.evaluator.pendingGather.SetEnabled(false);
   Key(VK_F9);
   for (uint16_t c = 0; c < 5; ++c) EXPECT_EQ(ValueAt(sheet, 0, uint16_t(2 + c)), filled[c]) << "column " << c + 2;
+}
+
+// Sums of B1:B3 down column D, and the heap running dry after a few grants
+// as Ctrl+Shift+R removes row 2: each removal refused says out of memory
+// and leaves the rows and the history as they were, so Ctrl+Z then has
+// nothing to take back; the first removal taken is taken back by Ctrl+Z.
+TEST_F(StructureStories, ARowRemovalThatRunsOutOfMemoryLeavesNoStep) {
+  CChildFrame* doc = NewDocument();
+  ASSERT_NE(doc, nullptr);
+  CWorkBook& book = *doc->Workbook();
+  CWorkSheet* sheet = book.activeWorksheet;
+  for (uint32_t row = 0; row < 40; ++row) {
+    PutText(book, row, 0, "row " + std::to_string(row + 1));
+    PutNumber(book, row, 1, row);
+    alignas(8) uint8_t record[kCellInputCapacity];
+    NumFormatParams format{};
+    ASSERT_NE(CWorkSheet::ParseCellInput(&book, "=SUM(B1:B3)", &format, row, 3, record, sizeof record), 0u);
+    ASSERT_TRUE(sheet->cells.InsertCell(AsCellRecord(record), nullptr));
+  }
+  const std::string formula = FormulaAt(sheet, 5, 3);
+  bool taken = false;
+  int refusals = 0;
+  for (int granted = 0; granted < 100 && !taken; ++granted) {
+    g_boxes.clear();
+    FocusCell(doc, 1, 0);
+    {
+      AllocationLimit heap(granted);
+      Key('R', VK_CONTROL, VK_SHIFT);
+    }
+    taken = g_boxes.empty();
+    if (taken) break;
+    ++refusals;
+    EXPECT_EQ(g_boxes, std::vector<std::string>{GetErrorText(kWorkbookOutOfMemory)}) << granted;
+    ASSERT_EQ(TextAt(book, 1, 0), "row 2") << granted;
+    ASSERT_EQ(FormulaAt(sheet, 5, 3), formula) << granted;
+    ASSERT_FALSE(book.undoHistory.CanUndo()) << granted;
+    Key('Z', VK_CONTROL);
+    ASSERT_EQ(TextAt(book, 1, 0), "row 2") << granted;
+    ASSERT_EQ(TextAt(book, 2, 0), "row 3") << granted;
+  }
+  ASSERT_TRUE(taken);
+  EXPECT_GT(refusals, 0);
+  EXPECT_EQ(TextAt(book, 1, 0), "row 3");
+  Key('Z', VK_CONTROL);
+  EXPECT_EQ(TextAt(book, 1, 0), "row 2");
+  EXPECT_EQ(TextAt(book, 2, 0), "row 3");
+  EXPECT_EQ(FormulaAt(sheet, 5, 3), formula);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // (lowered to a column and a third of the text): a second column beside it
 // is refused at once with nothing changed, and a request whose pages the
 // heap refuses part way leaves the range as it was, the cells it replaced
-// included.
+// included. PutStyleID over a whole column is counted the same way.
 
 #include "automation/objects/aworkbook_win32.h"
 
@@ -91,6 +91,36 @@ TEST_F(PutValueBound, SecondColumnIsRefusedAtOnceAndAFailurePartWayLosesNothing)
   EXPECT_EQ(TextAt(0, 4), "column");
   VariantClear(&text);
   VariantClear(&old);
+}
+
+// PutStyleID over a whole column with little room left: refused with the
+// runs and the pages charged as they were, also when the heap runs dry part
+// way; with room it gives every row the style.
+TEST_F(PutValueBound, StyleOfAWholeColumnIsCountedBeforeAnyRunChanges) {
+  ASSERT_EQ(sheet->PutStyleID(Text("$E$1:$E$3000"), 2), S_OK);
+  const auto styleAt = [&](const char* cell) {
+    int id = -1;
+    EXPECT_EQ(sheet->GetStyleID(Text(cell), &id), S_OK);
+    return id;
+  };
+  const uint32_t charged = BulkPagesCharged();
+  {
+    BulkBudgetLimit limit(200);
+    EXPECT_EQ(sheet->PutStyleID(Text("$E:$E"), 4), E_OUTOFMEMORY);
+  }
+  for (const int granted : {0, 3, 40}) {
+    AllocationLimit heap(granted);
+    EXPECT_EQ(sheet->PutStyleID(Text("$E:$E"), 4), E_OUTOFMEMORY) << granted;
+  }
+  EXPECT_EQ(styleAt("$E$1"), 2);
+  EXPECT_EQ(styleAt("$E$3000"), 2);
+  EXPECT_EQ(styleAt("$E$4000"), 0);
+  EXPECT_EQ(BulkPagesCharged(), charged);
+  ASSERT_EQ(sheet->PutStyleID(Text("$E:$E"), 4), S_OK);
+  EXPECT_EQ(styleAt("$E$1"), 4);
+  EXPECT_EQ(styleAt("$E$4000"), 4);
+  EXPECT_EQ(styleAt("$E$2097152"), 4);
+  EXPECT_EQ(styleAt("$F$1"), 0);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,57 @@ TEST_F(WorkbookInProcess, CellsThatCouldNotFitAreRefusedWithTheRangeAsItWas) {
   EXPECT_EQ(book->activeWorksheet->cells.GetCell(2, 0), nullptr);
   EXPECT_EQ(sheet->PutRange(Text("$A$1:$J$40"), texts), S_OK);
   SafeArrayDestroy(texts);
+}
+
+// A client writing over a spilled array formula replaces its whole result:
+// no cell of it stays behind, owned by no formula, for GetValue, GetRange
+// or a save to see.
+TEST_F(WorkbookInProcess, WritingOverAnArrayFormulaLeavesNothingOfItsResult) {
+  const auto spill = [&] {
+    ASSERT_EQ(sheet->PutFormula(Text("$A$1"), Text("={1,2;3,4}")), S_OK);
+    ASSERT_EQ(sheet->UpdateWorksheet(), S_OK);
+    VARIANT last;
+    VariantInit(&last);
+    ASSERT_EQ(sheet->GetValue(Text("$B$2"), &last), S_OK);
+    ASSERT_EQ(V_VT(&last), VT_R8);
+    EXPECT_EQ(V_R8(&last), 4.0);
+  };
+  SAFEARRAYBOUND extent[2] = {{1, 0}, {1, 0}};
+  SAFEARRAY* seven = SafeArrayCreate(VT_VARIANT, 2, extent);
+  LONG origin[2] = {0, 0};
+  VARIANT element = Number(7);
+  ASSERT_EQ(SafeArrayPutElement(seven, origin, &element), S_OK);
+  const struct {
+    const char* what;
+    std::function<HRESULT()> write;
+    double first;
+  } writes[] = {
+      {"PutValue", [&] { return sheet->PutValue(Text("$A$1"), Number(9)); }, 9},
+      {"PutRange", [&] { return sheet->PutRange(Text("$A$1"), seven); }, 7},
+  };
+  for (const auto& w : writes) {
+    SCOPED_TRACE(w.what);
+    spill();
+    ASSERT_EQ(w.write(), S_OK);
+    SAFEARRAY* values = nullptr;
+    ASSERT_EQ(sheet->GetRange(Text("$A$1:$B$2"), &values), S_OK);
+    for (LONG row = 0; row < 2; ++row)
+      for (LONG column = 0; column < 2; ++column) {
+        LONG index[2] = {row, column};
+        VARIANT value;
+        VariantInit(&value);
+        ASSERT_EQ(SafeArrayGetElement(values, index, &value), S_OK);
+        if (row == 0 && column == 0) {
+          ASSERT_EQ(V_VT(&value), VT_R8);
+          EXPECT_EQ(V_R8(&value), w.first);
+        } else {
+          EXPECT_EQ(V_VT(&value), VT_EMPTY) << row << "," << column;
+        }
+        VariantClear(&value);
+      }
+    SafeArrayDestroy(values);
+  }
+  SafeArrayDestroy(seven);
 }
 
 TEST_F(WorkbookInProcess, AProtectedWorkbookIsSavedAsBinaryEvenWhenTheOptionSaysXml) {

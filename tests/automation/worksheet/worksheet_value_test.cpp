@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "core/base/error_code.h"
@@ -114,6 +115,98 @@ TEST(WorksheetValue, AFillThatCannotFitIsRefusedWithTheRangeAsItWas) {
   EXPECT_TRUE(FillRangeWithValue(&cells, {0, 0, 9, 499}, Number(3)));
   EXPECT_TRUE(FillRangeWithValue(&cells, grid, WorksheetValue{}));
   EXPECT_EQ(CellCount(cells), 0u);
+}
+
+// A1 spills {1,2;3,4} over A1:B2 and D1 spills {5;6;7} over D1:D3; C3 holds
+// a plain number between them.
+void PutSpilledArrays(CellStore* cells) {
+  const struct {
+    uint16_t column;
+    uint32_t row;
+    uint16_t columns;
+    uint32_t rows;
+    double first;
+  } arrays[] = {{0, 0, 2, 2, 1}, {3, 0, 1, 3, 5}};
+  for (const auto& a : arrays) {
+    FormulaCellFields fields;
+    fields.formula = "={1}";
+    fields.formulaLength = 4;
+    fields.resultFlags = kResultArray | kResultCachedNumber;
+    fields.cachedNumber = a.first;
+    fields.arrayColumns = a.columns;
+    fields.arrayRows = a.rows;
+    uint8_t buffer[128];
+    ASSERT_NE(BuildFormulaCell(buffer, sizeof buffer, a.row, a.column, fields), 0u);
+    ASSERT_TRUE(cells->InsertCell(AsCellRecord(buffer), nullptr));
+    for (uint32_t r = 0; r < a.rows; ++r)
+      for (uint16_t c = 0; c < a.columns; ++c) {
+        if (r == 0 && c == 0) continue;
+        uint8_t value[kNumberCellSize];
+        ASSERT_TRUE(BuildNumberCell(value, sizeof value, a.row + r, uint16_t(a.column + c), a.first + r * a.columns + c,
+                                    kCellSpillValue));
+        ASSERT_TRUE(cells->InsertCell(AsCellRecord(value), nullptr));
+      }
+  }
+  ASSERT_TRUE(FillRangeWithValue(cells, {2, 2, 2, 2}, Number(42)));
+}
+
+std::string CellPlaces(const CellStore& cells) {
+  std::string places;
+  for (const CellBlock* block = cells.FirstBlock(); block != nullptr; block = block->next)
+    for (uint32_t offset = 0; offset < block->used; offset += AsCellRecord(block->payload + offset)->Size()) {
+      const CellRecord* cell = AsCellRecord(block->payload + offset);
+      places += char('A' + cell->Column()) + std::to_string(cell->Row() + 1) + " ";
+    }
+  return places;
+}
+
+std::string CellBytes(const CellStore& cells) {
+  std::string bytes;
+  for (const CellBlock* block = cells.FirstBlock(); block != nullptr; block = block->next)
+    bytes.append(reinterpret_cast<const char*>(block->payload), block->used);
+  return bytes;
+}
+
+// Writing over an array formula removes its whole result, also outside the
+// range, as deleting the range does; cells between two results stay. A
+// write that fails part way leaves every cell as it was.
+TEST(WorksheetValue, WritingOverAnArrayFormulaRemovesItsWholeResult) {
+  const struct {
+    const char* what;
+    CellRange range;
+    std::function<bool(CellStore*, const CellRange&)> write;
+    const char* left;
+  } cases[] = {
+      {"value", {0, 0, 0, 0}, [](CellStore* c, const CellRange& r) { return FillRangeWithValue(c, r, Number(9)); },
+       "A1 D1 D2 C3 D3 "},
+      {"formula", {0, 0, 0, 0}, [](CellStore* c, const CellRange& r) { return FillRangeWithFormula(c, r, "=1"); },
+       "A1 D1 D2 C3 D3 "},
+      {"empty", {0, 0, 0, 0}, [](CellStore* c, const CellRange& r) { return FillRangeWithValue(c, r, {}); },
+       "D1 D2 C3 D3 "},
+      {"array element",
+       {0, 0, 3, 0},
+       [](CellStore* c, const CellRange& r) {
+         return ReplaceRangeWholly(c, r, [&] { return StoreWorksheetValue(c, 0, 1, Number(7), nullptr); });
+       },
+       "B1 C3 "},
+      {"value over a result cell", {1, 1, 1, 1},
+       [](CellStore* c, const CellRange& r) { return FillRangeWithValue(c, r, Number(9)); },
+       "A1 B1 D1 A2 B2 D2 C3 D3 "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CellStore cells;
+    PutSpilledArrays(&cells);
+    const std::string before = CellBytes(cells);
+    EXPECT_FALSE(ReplaceRangeWholly(&cells, c.range, [&] {
+      c.write(&cells, c.range);
+      return false;
+    }));
+    EXPECT_EQ(CellBytes(cells), before);
+    ASSERT_TRUE(c.write(&cells, c.range));
+    EXPECT_EQ(CellPlaces(cells), c.left);
+    EXPECT_TRUE(cells.CheckInvariants());
+  }
 }
 
 }  // namespace

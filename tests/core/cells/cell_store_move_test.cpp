@@ -221,4 +221,65 @@ TEST(CellStoreMove, RefusedMoveChangesNothing) {
   EXPECT_GT(refused, 0);
 }
 
+// Moving the cells an edit of a rectangle replaces: an array formula takes
+// the cells its result wrote, also outside the rectangle, and nothing else
+// its extent covers; a result cell goes alone; PutRangeBack of what moved
+// gives the store back cell for cell, whatever stands in the rectangle then.
+TEST(CellStoreMove, ReachMovesTheCellsAResultWroteAndPutsThemBack) {
+  const auto formula = [](uint32_t row, uint16_t column, uint16_t columns, uint32_t rows) {
+    FormulaCellFields fields;
+    fields.formula = "={1}";
+    fields.formulaLength = 4;
+    fields.resultFlags = kResultArray | kResultCachedNumber;
+    fields.arrayColumns = columns;
+    fields.arrayRows = rows;
+    Bytes bytes(64);
+    bytes.resize(BuildFormulaCell(bytes.data(), bytes.size(), row, column, fields));
+    return bytes;
+  };
+  const auto number = [](uint32_t row, uint16_t column, uint8_t extra) {
+    Bytes bytes(kNumberCellSize);
+    BuildNumberCell(bytes.data(), bytes.size(), row, column, row + column, extra);
+    return bytes;
+  };
+  // B2 spills 2x3 over B2:C4 (C3 a text of the sheet's own under the
+  // extent, as after a formula was moved there), E1 spills down E1:E3.
+  std::vector<Bytes> cells = {formula(1, 1, 2, 3), number(1, 2, kCellSpillValue), number(2, 1, kCellSpillValue),
+                              number(3, 1, kCellSpillValue), number(3, 2, kCellSpillValue),
+                              formula(0, 4, 1, 3), number(1, 4, kCellSpillValue), number(2, 4, kCellSpillValue)};
+  Bytes text(kTextCellHeadSize + 4);
+  BuildTextCell(text.data(), text.size(), 2, 2, "mine", 4, 0);
+  cells.push_back(text);
+  const struct {
+    Rect rect;
+    std::vector<uint64_t> moved;
+  } cases[] = {
+      {{1, 1, 1, 1}, {Key(1, 1), Key(1, 2), Key(2, 1), Key(3, 1), Key(3, 2)}},  // the formula: C3 stays
+      {{2, 2, 1, 2}, {Key(1, 2), Key(2, 2)}},                                   // result cells go alone
+      {{0, 4, 0, 0}, {Key(0, 4), Key(1, 4), Key(2, 4)}},                         // E1 with E2:E3
+      {{1, 4, 1, 1}, {Key(1, 1), Key(1, 2), Key(2, 1), Key(3, 1), Key(3, 2), Key(1, 4)}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.rect.firstColumn) + "," + std::to_string(c.rect.firstRow));
+    CellStore store;
+    for (const Bytes& cell : cells) ASSERT_TRUE(store.InsertCell(AsCellRecord(cell.data()), nullptr));
+    const Model before = ModelOf(store);
+    CellStore moved;
+    ASSERT_TRUE(store.MoveReachTo(c.rect.firstColumn, c.rect.lastColumn, c.rect.firstRow, c.rect.lastRow, &moved));
+    Model expected;
+    for (uint64_t key : c.moved) expected[key] = before.at(key);
+    EXPECT_EQ(ModelOf(moved), expected);
+    Model left = before;
+    for (uint64_t key : c.moved) left.erase(key);
+    EXPECT_EQ(ModelOf(store), left);
+    ExpectValid(store, "after the move");
+    // An edit's new cell in the rectangle, then the way back.
+    Bytes fresh = number(c.rect.firstRow, c.rect.firstColumn, 0);
+    ASSERT_TRUE(store.InsertCell(AsCellRecord(fresh.data()), nullptr));
+    ASSERT_TRUE(store.PutRangeBack(c.rect.firstColumn, c.rect.lastColumn, c.rect.firstRow, c.rect.lastRow, &moved));
+    EXPECT_EQ(ModelOf(store), before);
+    ExpectValid(store, "put back");
+  }
+}
+
 }  // namespace

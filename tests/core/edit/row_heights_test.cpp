@@ -4,6 +4,7 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <set>
 #include <string>
 #include <vector>
@@ -333,6 +334,22 @@ TEST_F(RowHeights, ARowTableThatCannotGrowFailsWithOutOfMemory) {
     AllocationLimit dry(0);
     EXPECT_FALSE(CWorkSheet::AutoRowHeights(book_.get(), fake_.Measurer(), sheet_, 0, 100000));
   }
+  EXPECT_EQ(book_->error, kWorkbookOutOfMemory);
+}
+
+// A measurer whose own allocations find no memory: the edit that refits
+// heights reports it as any other lack of memory, nothing escapes.
+TEST_F(RowHeights, AMeasurerOutOfMemoryFailsWithOutOfMemory) {
+  Type(0, 0, "x");
+  sheet_->format.defaultColumnWidth = 0;
+  sheet_->format.defaultRowHeight = 0;
+  auto throwing = [](void*, const FontRecord&, int16_t, uint16_t) -> bool { throw std::bad_alloc(); };
+  auto throwingLine = [](void*, const char*, size_t, int32_t*, int32_t*) -> bool { throw std::bad_alloc(); };
+  const TextMeasurer dry{throwing, throwingLine, throwingLine, nullptr};
+  book_->error = kWorkbookNoError;
+  bool fitted = true;
+  EXPECT_NO_THROW(fitted = CWorkSheet::AutoRowHeights(book_.get(), dry, sheet_, 0, 10));
+  EXPECT_FALSE(fitted);
   EXPECT_EQ(book_->error, kWorkbookOutOfMemory);
 }
 

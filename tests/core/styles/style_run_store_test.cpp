@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/bulk_memory.h"
 #include "tests/core/allocation_limit.h"
 #include "tests/core/large_sheet.h"
 
@@ -325,3 +326,56 @@ TEST(StyleRunStore, SearchesWithoutACursorStepOnlyOverTheBlocksOfTheirRows) {
   }
   EXPECT_TRUE(Valid(store));
 }
+
+namespace {
+
+// Runs over D:F on every third row, among others, then column E given one
+// style over many rows, as an automation client asks: below the budget's
+// edge, and with a heap that runs dry at any point, it is refused with the
+// runs and the pages charged as they were; at the edge every row of E
+// carries the style and the runs beside it stay.
+TEST(StyleRunStore, FillRectIsCountedFirstAndRefusedUnchanged) {
+  constexpr uint32_t kRows = 30000;
+  StyleRunStore store;
+  for (uint32_t row = 0; row < kRows; row += 3) {
+    ASSERT_TRUE(store.InsertRun(Make({3, 5, row, 2}), nullptr));
+    ASSERT_TRUE(store.InsertRun(Make({9, 9, row, 3}), nullptr));
+  }
+  const std::vector<Span> before = Contents(store);
+  const uint32_t base = BulkPagesCharged();
+  bool filled = false;
+  uint32_t extra = 0;
+  for (; extra < 1000 && !filled; ++extra) {
+    SetBulkBudgetForTesting(base + extra);
+    filled = store.FillRect(4, 4, 0, kRows - 1, 4);
+    if (!filled) {
+      ASSERT_EQ(store.LastError(), kStyleRunOutOfMemory) << extra;
+      ASSERT_EQ(BulkPagesCharged(), base) << extra;
+      ASSERT_TRUE(Contents(store) == before) << extra;
+    }
+  }
+  SetBulkBudgetForTesting(kBulkBudgetPages);
+  ASSERT_TRUE(filled);
+  EXPECT_GT(extra, 1u);
+  EXPECT_TRUE(Valid(store));
+  for (uint32_t row : {0u, 1u, 2999u, kRows - 1}) {
+    ASSERT_NE(store.FindRun(row, 4), nullptr) << row;
+    EXPECT_EQ(store.FindRun(row, 4)->style, 4) << row;
+  }
+  EXPECT_EQ(store.FindRun(3, 3)->style, 2);
+  EXPECT_EQ(store.FindRun(3, 5)->style, 2);
+  EXPECT_EQ(store.FindRun(3, 9)->style, 3);
+
+  StyleRunStore dry;
+  for (uint32_t row = 0; row < kRows; row += 3) ASSERT_TRUE(dry.InsertRun(Make({3, 5, row, 2}), nullptr));
+  const std::vector<Span> dryBefore = Contents(dry);
+  for (int granted = 0; granted < 20; ++granted) {
+    const uint32_t charged = BulkPagesCharged();
+    AllocationLimit heap(granted);
+    ASSERT_FALSE(dry.FillRect(4, 4, 0, kRows - 1, 4)) << granted;
+    ASSERT_EQ(BulkPagesCharged(), charged) << granted;
+    ASSERT_TRUE(Contents(dry) == dryBefore) << granted;
+  }
+}
+
+}  // namespace

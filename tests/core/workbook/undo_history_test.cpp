@@ -482,8 +482,12 @@ TEST(UndoHistory, SortStepTakesOnlyAPermutationOfTheRangesRows) {
     const int32_t current = book->undoHistory.Current();
     EXPECT_EQ(c.taken, book->undoHistory.RecordSort(book.get(), range, c.rows));
     EXPECT_EQ(current + (c.taken ? 1 : 0), book->undoHistory.Current());
-    if (!c.taken) {
+    if (c.taken) {
+      // Undone, it leaves a redo tail that no refused order may take.
+      ASSERT_TRUE(book->UndoStep());
+    } else {
       EXPECT_EQ(kWorkbookInvalidCacheIndex, book->error);
+      EXPECT_TRUE(book->undoHistory.CanRedo());
     }
     EXPECT_TRUE(book->undoHistory.CheckInvariants());
   }

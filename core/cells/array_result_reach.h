@@ -1,0 +1,93 @@
+#ifndef TALVERO_CORE_CELLS_ARRAY_RESULT_REACH_H
+#define TALVERO_CORE_CELLS_ARRAY_RESULT_REACH_H
+
+// The cells an edit of a rectangle replaces: the rectangle's own, and the
+// whole result of every spilled array formula among them (and of every one
+// within those results in turn), wherever the result lies. A cell of a
+// result whose formula is outside the rectangle is replaced alone.
+// Deleting, moving aside and copying for undo all ask this one rule.
+//
+// A result's cells are read in one of two ways. Deleting a rectangle takes
+// the whole extent an array formula records (kResultExtent). A formula
+// typed, moved or pasted keeps that extent until it is calculated again,
+// and the cells it covers meanwhile may belong to no result: the moves
+// that undo, redo and roll back an edit take, outside the rectangle, only
+// the value cells a result wrote (kResultWrittenCells), so that every cell
+// they take is one the edit's step stands for.
+//
+// A result spreads only right of and below its formula, so a walk of the
+// store in storage order from the rectangle's first row meets every
+// formula before any cell of its result; records must be offered in that
+// order, and the walk may end past LastRow().
+
+#include <cstdint>
+
+#include "core/cells/cell_record.h"
+
+enum ResultCells : uint8_t {
+  kResultExtent = 0,
+  kResultWrittenCells = 1,
+};
+
+class ArrayResultReach {
+ public:
+  ArrayResultReach(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow,
+                   ResultCells resultCells = kResultExtent)
+      : firstColumn_(firstColumn), lastColumn_(lastColumn), firstRow_(firstRow), lastRow_(lastRow),
+        reachColumn_(lastColumn), reachRow_(lastRow), writtenOnly_(resultCells == kResultWrittenCells) {}
+
+  bool InRectangle(uint32_t row, uint16_t column) const {
+    return row >= firstRow_ && row <= lastRow_ && column >= firstColumn_ && column <= lastColumn_;
+  }
+
+  // Whether the edit replaces the record; a replaced array formula adds its
+  // result to the reach.
+  bool Takes(const CellRecord& record) {
+    const uint32_t row = record.Row();
+    const uint16_t column = record.Column();
+    const bool takes =
+        InRectangle(row, column) || (spills_ && (record.IsSpillValue() || !writtenOnly_) && column < kColumnCount &&
+                                     int64_t(row) <= spillThrough_[column]);
+    if (takes && record.IsSpillingArrayFormula() && record.ArrayRows() > 0)
+      AddResult(row, column, record.ArrayColumns(), record.ArrayRows());
+    return takes;
+  }
+
+  // The last row and column any replaced cell may lie on so far: the
+  // rectangle's corner, or beyond it as far as the results met reach.
+  uint32_t LastRow() const { return reachRow_; }
+  uint16_t LastColumn() const { return reachColumn_; }
+
+ private:
+  void AddResult(uint32_t row, uint16_t column, uint32_t columns, uint32_t rows) {
+    if (!spills_) {
+      for (int32_t& through : spillThrough_) through = -1;
+      spills_ = true;
+    }
+    const uint64_t lastRow = uint64_t(row) + rows - 1;
+    const int32_t through = int32_t(lastRow > kMaxRow ? kMaxRow : lastRow);
+    const uint32_t lastColumn = uint32_t(column) + columns - 1;
+    const uint32_t last = lastColumn > kMaxColumn ? kMaxColumn : lastColumn;
+    for (uint32_t c = column; c <= last; ++c)
+      if (spillThrough_[c] < through)
+        spillThrough_[c] = through;
+    if (uint32_t(through) > reachRow_)
+      reachRow_ = uint32_t(through);
+    if (last > reachColumn_)
+      reachColumn_ = uint16_t(last);
+  }
+
+  uint16_t firstColumn_;
+  uint16_t lastColumn_;
+  uint32_t firstRow_;
+  uint32_t lastRow_;
+  uint16_t reachColumn_;
+  uint32_t reachRow_;
+  bool writtenOnly_;
+  bool spills_ = false;
+  // Per column, the last row a result met so far covers (-1: none); set up
+  // only once a result is met.
+  int32_t spillThrough_[kColumnCount];
+};
+
+#endif

@@ -1,0 +1,56 @@
+#ifndef TALVERO_CORE_ROW_REORDER_H
+#define TALVERO_CORE_ROW_REORDER_H
+
+// A block of a worksheet's rows rewritten in a new order, cells and formats
+// together, as a sort and its undo do it: everything the rewrite takes is
+// had before anything moves, so that it either completes or leaves the
+// worksheet as it was, and no failure half way needs a reversal that could
+// fail in its turn.
+
+#include <cstdint>
+
+#include "core/cells/cell_store.h"
+#include "core/styles/sheet_format.h"
+#include "core/workbook/undo_history.h"
+
+class CWorkBook;
+class CWorkSheet;
+
+// Into out (empty): for each row r of the block, the runs of row
+// rowIndex[r - first row] clipped to the block's columns, as row r, and the
+// row's height with its fixed bit at index r - first row. False when memory
+// runs out.
+bool BuildReorderedFormat(SheetFormat* format, uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow,
+                          uint32_t lastRow, const uint32_t* rowIndex, SheetFormat* out);
+
+class RowReorder {
+ public:
+  RowReorder() = default;
+  ~RowReorder();
+  RowReorder(const RowReorder&) = delete;
+  RowReorder& operator=(const RowReorder&) = delete;
+
+  // Builds the block's cells and formats in the order of rowIndex
+  // (rowIndex[r - first row]: the row whose contents go to row r) beside
+  // the worksheet, and takes the blocks putting them in place needs. False,
+  // with the workbook's error and the worksheet and the pages charged as
+  // they were, when memory runs out or the block is not valid.
+  bool Prepare(CWorkBook* book, CWorkSheet* sheet, const UndoRange& block, const uint32_t* rowIndex);
+  // Puts the prepared rows in place: the cells, then the formats, which
+  // cannot fail once prepared. False, with the workbook's error and nothing
+  // changed, only when the cells' move finds no block.
+  bool Commit(CWorkBook* book);
+
+ private:
+  // The run blocks kept for the formats' paste go back.
+  void ReleaseReserve();
+
+  CWorkSheet* sheet_ = nullptr;
+  UndoRange block_ = {};
+  CellStore cells_;
+  SheetFormat format_;
+  uint32_t runsPooled_ = 0;
+  bool reserved_ = false;
+};
+
+#endif

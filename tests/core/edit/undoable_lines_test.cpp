@@ -1,0 +1,250 @@
+// Rows and columns inserted and removed with their undo step, at the edge of
+// the memory budget and with a heap that runs dry: an edit taken can be
+// undone and redone under the same budget; one refused or failing changes
+// nothing, neither the cells and formats, nor the history, nor the pages
+// charged.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/allocation_limit.h"
+#include "core/base/bulk_memory.h"
+#include "core/edit/undoable_lines.h"
+#include "core/eval_test_cells.h"
+#include "core/sheet_bytes.h"
+#include "core/workbook/workbook.h"
+
+namespace {
+
+constexpr uint16_t kG = 6;
+
+// The cells byte for byte, the style each cell of the area shows and the
+// column and row records: runs cut and put back may come back as two runs
+// where there was one, showing the same styles.
+std::string Shown(CWorkBook& book, CWorkSheet* sheet) {
+  std::string dump;
+  ForEachRecord(sheet->cells, [&](const CellRecord& cell) {
+    dump.append(reinterpret_cast<const char*>(cell.Bytes()), cell.Size());
+    return true;
+  });
+  for (uint32_t row = 0; row < 720; ++row)
+    for (uint16_t column = 0; column < 12; ++column) {
+      // By what the style is: a compaction of the styles renumbers them.
+      const StyleRecord style = book.styles.StyleAt(sheet->format.CellStyle(row, column));
+      dump += char('a' + style.alignment.wrapText + 2 * style.alignment.fitToCell);
+    }
+  for (const ColumnRecord& record : sheet->format.columns) dump += std::to_string(record.widthWord) + ",";
+  for (uint32_t row = 0; row < sheet->format.rows.Count(); ++row) dump += std::to_string(*sheet->format.rows.At(row));
+  return dump;
+}
+
+// What a refusal must leave as it was.
+struct State {
+  std::string sheet;
+  int32_t current;
+  bool canRedo;
+  uint16_t oldestStepColumn;
+  uint32_t charged;
+  bool operator==(const State& other) const {
+    return sheet == other.sheet && current == other.current && canRedo == other.canRedo &&
+           oldestStepColumn == other.oldestStepColumn && charged == other.charged;
+  }
+};
+
+class UndoableLines : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(book.NewDocument());
+    sheet = book.activeWorksheet;
+    // Three styles of the workbook's table, for runs to carry.
+    for (int k = 0; k < 3; ++k) {
+      StyleRecord style = StyleRecord::Default();
+      style.alignment.wrapText = k != 1;
+      style.alignment.fitToCell = k != 0;
+      ASSERT_TRUE(book.styles.FindOrAddStyle(style, &styles[k]));
+    }
+  }
+  void TearDown() override { SetBulkBudgetForTesting(kBulkBudgetPages); }
+
+  State Now() {
+    return {SheetBytes(sheet), book.undoHistory.Current(), book.undoHistory.CanRedo(),
+            book.undoHistory.Record(0).range.firstColumn, BulkPagesCharged()};
+  }
+  // Three steps in a history of three levels, the newest undone unless
+  // full is asked: a new step would discard the redo tail, or the oldest.
+  void FillHistory(bool full = false) {
+    ASSERT_TRUE(book.undoHistory.SetLevels(3));
+    for (uint16_t column = 0; column < 3; ++column)
+      ASSERT_TRUE(book.undoHistory.RecordColumnWidths(&book, column, column));
+    if (!full) {
+      ASSERT_TRUE(book.UndoStep());
+    }
+  }
+
+  CWorkBook book;
+  CWorkSheet* sheet = nullptr;
+  uint16_t styles[3] = {};
+};
+
+// Long texts over G and H, as a series fills them: each edit is tried
+// under a budget raised a page at a time from what the book holds. Below
+// the edge it is refused and leaves everything as it was; at the edge it
+// is taken, and its undo and redo both run under that same budget.
+TEST_F(UndoableLines, EditTakenAtTheEdgeIsUndoneAndRedoneUnderTheSameBudget) {
+  struct Case {
+    const char* what;
+    bool rows;
+    bool insert;
+    uint32_t first, last;
+    // Numbers in A:F beside the texts, and runs over B:H on every other row.
+    bool crowded;
+    // Formulas in L reading B, which the edit rewrites one character
+    // shorter or longer.
+    bool formulas = false;
+  };
+  const Case cases[] = {
+      {"column G removed", false, false, kG, kG, false},
+      {"columns A:G removed", false, false, 0, kG, false},
+      {"rows 100-299 removed", true, false, 100, 299, false},
+      {"column G inserted", false, true, kG, kG, false},
+      {"rows 100-299 inserted", true, true, 100, 299, false},
+      {"column G removed among numbers", false, false, kG, kG, true},
+      {"column C removed among texts", false, false, 2, 2, true},
+      {"rows 50-59 removed among numbers", true, false, 50, 59, true},
+      {"column B inserted among numbers", false, true, 1, 1, true},
+      {"column G removed under formulas", false, false, kG, kG, true, true},
+      {"column C inserted under formulas", false, true, 2, 2, true, true},
+      {"rows 30-39 removed under formulas", true, false, 29, 38, false, true},
+  };
+  const std::string text(894, 'x');
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    book.undoHistory.FreeAll();
+    sheet->cells.Clear(true);
+    sheet->cells.FreePool();
+    sheet->format.Clear(true);
+    for (uint32_t row = 28; row <= 600; ++row) {
+      if (c.crowded) {
+        for (uint16_t column = 0; column < kG; ++column) PutNumber(sheet->cells, column, row, row * 10.0 + column);
+        if (row % 2 == 0) {
+          ASSERT_TRUE(sheet->format.runs.InsertRun({1, kG + 1, row, styles[row % 3]}, nullptr));
+        }
+      }
+      PutText(sheet->cells, kG, row, text);
+      PutText(sheet->cells, kG + 1, row, text);
+      if (c.formulas) {
+        const std::string formula = "=R[" + std::to_string(int(row) - 699) + "]C[-10]";
+        PutFormula(sheet->cells, 11, row, formula.c_str(), 0, nullptr, 0, true);
+      }
+    }
+    PutFormula(sheet->cells, 10, 700, "=R[-600]C[-4]", 0, nullptr, 0, true);
+    FillHistory();
+    const State before = Now();
+    const std::string shownBefore = Shown(book, sheet);
+    const uint32_t base = BulkPagesCharged();
+    uint32_t extra = 0;
+    bool taken = false;
+    for (; extra < 4000 && !taken; ++extra) {
+      SetBulkBudgetForTesting(base + extra);
+      book.error = kWorkbookNoError;
+      taken = EditLinesWithUndo(&book, c.rows, c.insert, c.first, c.last);
+      if (!taken) {
+        ASSERT_EQ(book.error, kWorkbookOutOfMemory) << extra;
+        ASSERT_TRUE(Now() == before) << extra;
+      }
+    }
+    ASSERT_TRUE(taken);
+    EXPECT_GT(extra, 1u);
+    const std::string shownAfter = Shown(book, sheet);
+    EXPECT_NE(SheetBytes(sheet), before.sheet);
+    EXPECT_EQ(book.undoHistory.Current(), 2);
+    EXPECT_EQ(book.undoHistory.Record(0).range.firstColumn, 0);
+    for (int round = 0; round < 2; ++round) {
+      ASSERT_TRUE(book.UndoStep()) << round << " error " << int(book.error);
+      EXPECT_TRUE(Shown(book, sheet) == shownBefore);
+      ASSERT_TRUE(book.RedoStep()) << round << " error " << int(book.error);
+      EXPECT_TRUE(Shown(book, sheet) == shownAfter);
+    }
+    SetBulkBudgetForTesting(kBulkBudgetPages);
+  }
+}
+
+// Sums over B1:B3 down column D: rewriting them takes memory, and a heap
+// that runs dry at any point refuses the removal of row 2 with nothing
+// moved and no step, until it grants enough; that removal is undone.
+TEST_F(UndoableLines, RemovalFailingAtAnyAllocationLeavesNoStep) {
+  for (uint32_t row = 0; row < 40; ++row) {
+    PutNumber(sheet->cells, 0, row, row);
+    PutNumber(sheet->cells, 1, row, row * 2);
+    const std::string formula = "=SUM(R[" + std::to_string(-int(row)) + "]C[-2]:R[" + std::to_string(2 - int(row)) +
+                                "]C[-2])";
+    PutFormula(sheet->cells, 3, row, formula.c_str(), 0, nullptr, 0, true);
+  }
+  FillHistory(true);
+  const State before = Now();
+  bool done = false;
+  int failures = 0;
+  for (int granted = 0; granted < 200 && !done; ++granted) {
+    {
+      AllocationLimit heap(granted);
+      done = EditLinesWithUndo(&book, true, false, 1, 1);
+    }
+    if (done) break;
+    ++failures;
+    ASSERT_EQ(book.error, kWorkbookOutOfMemory) << granted;
+    ASSERT_TRUE(Now() == before) << granted;
+  }
+  ASSERT_TRUE(done);
+  EXPECT_GT(failures, 3);
+  // Taken, the step pushes the oldest out.
+  EXPECT_EQ(book.undoHistory.Current(), 2);
+  EXPECT_EQ(book.undoHistory.Record(0).range.firstColumn, 1);
+  ASSERT_TRUE(book.UndoStep());
+  EXPECT_EQ(SheetBytes(sheet), before.sheet);
+}
+
+// An insertion pushing a cell off the grid is refused with its own error,
+// also with no memory left, and leaves the history as it was.
+TEST_F(UndoableLines, InsertionOffTheGridKeepsTheHistory) {
+  PutNumber(sheet->cells, 0, kMaxRow, 1);
+  FillHistory();
+  const State before = Now();
+  // Whatever the memory left: the grid refuses it before the budget does.
+  for (const uint32_t extra : {0u, 1000u}) {
+    SetBulkBudgetForTesting(BulkPagesCharged() + extra);
+    EXPECT_FALSE(EditLinesWithUndo(&book, true, true, 5, 5));
+    EXPECT_EQ(book.error, kWorkbookNoRoomForRows) << extra;
+    EXPECT_TRUE(Now() == before) << extra;
+  }
+}
+
+// An undo that fails part way puts the worksheet back from its copy; the
+// sizes the view measured stay, and nothing throws on the next measure.
+TEST_F(UndoableLines, FailedUndoKeepsTheViewsCachedSizes) {
+  for (uint32_t row = 0; row < 300; ++row) PutText(sheet->cells, 2, row, std::string(300, 'c'));
+  // Rewritten by the undo after the worksheet is kept aside.
+  PutFormula(sheet->cells, 3, 0, "=RC[-3]", 0, nullptr, 0, true);
+  sheet->format.defaultColumnWidth = 64;
+  sheet->format.defaultRowHeight = 17;
+  ASSERT_TRUE(EditLinesWithUndo(&book, false, true, 1, 1));
+  const std::string inserted = SheetBytes(sheet);
+  bool undone = false;
+  int failures = 0;
+  for (int granted = 0; granted < 400 && !undone; ++granted) {
+    {
+      AllocationLimit heap(granted);
+      undone = book.UndoStep();
+    }
+    if (undone) break;
+    ++failures;
+    ASSERT_EQ(SheetBytes(sheet), inserted) << granted;
+    ASSERT_EQ(sheet->format.defaultColumnWidth, 64) << granted;
+    ASSERT_EQ(sheet->format.defaultRowHeight, 17) << granted;
+  }
+  ASSERT_TRUE(undone);
+  EXPECT_GT(failures, 1);
+  EXPECT_EQ(sheet->format.defaultColumnWidth, 64);
+}
+
+}  // namespace
