@@ -45,9 +45,6 @@ enum EdgeFault : unsigned {
   kStartsBelowItsEdge = 2,
   // A refusal where the heap ran dry keeps pages the edit took.
   kKeepsPagesWhenTheHeapRunsDry = 4,
-  // A sort whose formats' reorder runs out of the heap leaves the rows'
-  // cells reordered, its reversal failing too.
-  kLeavesRowsReorderedWhenTheHeapRunsDry = 8,
 };
 
 struct EdgeCase {
@@ -168,8 +165,7 @@ class EditRoomEdges : public GenericLocaleTest {
          [](CWorkBook* b, UndoHistory&) {
            return TransposeRangeWithUndo(b, CellRange{0, 0, 2, 40});
          }},
-        {"rows sorted", kStartsBelowItsEdge | kKeepsPagesWhenTheHeapRunsDry | kLeavesRowsReorderedWhenTheHeapRunsDry,
-         false, nullptr,
+        {"rows sorted", kStartsBelowItsEdge, false, nullptr,
          [](CWorkBook* b, UndoHistory&) {
            const UndoRange range{0, 0, 2, 299};
            return SortRangeRows(b, range, FirstColumnSort(range, false));
@@ -263,9 +259,7 @@ TEST_F(EditRoomEdges, HeapRunningDryAtAnyPointChangesNothing) {
       ++refusals;
       if (now.pages > before.pages) ++refusalsKeepingPages;
       const std::string left = RefusalStateDifference(before, now, kStateWhole & ~kStatePages);
-      if (!(c.faults & kLeavesRowsReorderedWhenTheHeapRunsDry)) {
-        ASSERT_EQ(left, "") << "the heap dry after " << granted << " grants";
-      }
+      ASSERT_EQ(left, "") << "the heap dry after " << granted << " grants";
     }
     EXPECT_TRUE(taken);
     EXPECT_GT(refusals, 1);

@@ -21,6 +21,7 @@
 #include "core/edit/data_series.h"
 #include "core/edit/format_selection.h"
 #include "core/edit/move_or_copy_range.h"
+#include "core/edit/undoable_lines.h"
 #include "core/edit/undoable_transpose.h"
 #include "core/numfmt/regional_settings.h"
 #include "core/workbook/workbook.h"
@@ -91,42 +92,35 @@ constexpr ActionRule kActionRules[kActionKinds] = {
     {"copy a range", true, false, false, ROLLBACK_PAGES_FAULT "; " UNDO_ROOM_FAULT},
     {"transpose", true, false, true, ROLLBACK_PAGES_FAULT},
     {"insert rows", true, true, false, UNDO_ROOM_FAULT},
-    {"remove rows", false, false, false,
-     "a removal that runs out of memory before anything moved keeps its step, whose undo then inserts lines that "
-     "were never removed; " UNDO_ROOM_FAULT},
+    {"remove rows", true, true, false, UNDO_ROOM_FAULT},
     {"insert columns", true, true, false, UNDO_ROOM_FAULT},
-    {"remove columns", false, false, false,
-     "a removal that runs out of memory before anything moved keeps its step, whose undo then inserts lines that "
-     "were never removed; " UNDO_ROOM_FAULT},
-    {"sort", false, false, false,
-     "a sort whose formats' reorder runs out of memory leaves the rows reordered, and a refused sort keeps pages "
-     "it took"},
+    {"remove columns", true, true, false, UNDO_ROOM_FAULT},
+    {"sort", true, true, false, UNDO_ROOM_FAULT},
     {"apply a style", true, true, false, UNDO_ROOM_FAULT},
-    // The undo and redo of a sort step run with memory to spare until this
-    // is mended.
     {"undo", true, false, false,
-     "a refused undo keeps pages it took and loses the automatic heights of the step's rows; one of a sort leaves "
-     "the rows reordered; the redo of an undo taken under a lowered budget may not fit it"},
+     "a refused undo keeps pages it took and loses the automatic heights of the step's rows; the redo of an undo "
+     "taken under a lowered budget may not fit it"},
     {"redo", true, false, false,
-     "a refused redo keeps pages it took and loses the automatic heights of the step's rows; one of a sort leaves "
-     "the rows reordered; the undo of a redo taken under a lowered budget may not fit it"},
+     "a refused redo keeps pages it took and loses the automatic heights of the step's rows; the undo of a redo "
+     "taken under a lowered budget may not fit it"},
 };
 
 #undef UNDO_ROOM_FAULT
 #undef ROLLBACK_PAGES_FAULT
 
 // Whether the cells of array results count in every comparison. They do
-// not yet: an array result is not one unit on every path, so the undo and
-// redo of a cells step leave the array results outside its rectangle to
-// the next recalculation, and a rollback deletes a whole array result that
-// its step held only a part of. "arrays" in TALVERO_STRICT_EDITS counts them.
+// not yet: the undo of a removal of rows or columns gives back the array
+// formulas of the removed lines but leaves their results outside those
+// lines to the next recalculation, and now and then so does the undo of
+// typing, a paste or a copy. "arrays" in TALVERO_STRICT_EDITS counts them.
 constexpr bool kArrayResultsAsAUnit = false;
 
-// Whether a refused edit must keep the whole history. It need not yet: an
-// edit's recorder takes its slot before the edit's room is checked, which
-// frees the redo tail and, at a full history, the oldest step, though the
-// refused edit then changes nothing. "history" in TALVERO_STRICT_EDITS
-// checks it.
+// Whether a refused edit must keep the whole history. It need not yet: the
+// recorder of a cells edit (typing over a range, a paste, a move, a copy, a
+// transposition, Delete, a style) takes its slot before the edit's room is
+// checked, which frees the redo tail and, at a full history, the oldest
+// step, though the refused edit then changes nothing. "history" in
+// TALVERO_STRICT_EDITS checks it.
 constexpr bool kRefusalKeepsHistory = false;
 
 constexpr uint32_t kColumns = 8;  // A..H
@@ -278,27 +272,9 @@ class RefusedEditDifferential : public ::testing::Test {
     book->evaluator.sheet = &book->activeWorksheet->cells;
   }
 
-  // The window's Insert and Remove of rows and columns: the step first,
-  // dropped again when the lines could not move.
+  // The window's Insert and Remove of rows and columns.
   bool InsertOrRemoveLines(bool rows, bool insert, uint32_t first, uint32_t last) {
-    CWorkSheet* sheet = book->activeWorksheet;
-    UndoHistory& history = book->undoHistory;
-    if (insert) {
-      const bool recorded = rows ? history.RecordRowsChange(book.get(), first, last)
-                                 : history.RecordColumnsChange(book.get(), uint16_t(first), uint16_t(last));
-      if (!recorded) return false;
-      const bool inserted =
-          rows ? book->InsertRows(sheet, first, last) : book->InsertColumns(sheet, uint16_t(first), uint16_t(last));
-      if (!inserted) history.DropLast(true);
-      return inserted;
-    }
-    const bool recorded = rows ? history.RecordRowsChangeWithSnapshot(book.get(), first, last)
-                               : history.RecordColumnsChangeWithSnapshot(book.get(), uint16_t(first), uint16_t(last));
-    if (!recorded) return false;
-    const bool removed =
-        rows ? book->DeleteRows(sheet, first, last) : book->DeleteColumns(sheet, uint16_t(first), uint16_t(last));
-    if (!removed && book->error != kWorkbookOutOfMemory) history.DropLast(true);
-    return removed;
+    return EditLinesWithUndo(book.get(), rows, insert, first, last);
   }
 
   // The window's Delete: the cells move into their step, or the formats go
@@ -457,16 +433,6 @@ class RefusedEditDifferential : public ::testing::Test {
     return text;
   }
 
-  // Whether the next undo (or redo) runs under the limits: a sort step's
-  // only when the undo (redo) kind is checked in full.
-  bool StepLimited(bool redo) {
-    const UndoHistory& history = book->undoHistory;
-    const int32_t index = redo ? history.Current() + 1 : history.Current();
-    const ActionKind kind = redo ? kRedo : kUndo;
-    if (index < 0 || index >= kUndoScratchRecord) return Limited(kind);
-    return history.Record(index).stepKind == kUndoStepSort ? Strict(kind) : Limited(kind);
-  }
-
   // Applies the step that reverses (or, with redo, repeats) the one just
   // taken, under the limit the action ran with: with the budget lowered or
   // the heap running dry it may be refused, leaving all as it was, and is
@@ -475,7 +441,7 @@ class RefusedEditDifferential : public ::testing::Test {
   void ExpectStep(ActionKind edit, bool redo, LimitMode mode, EditMemoryLimit* limit, const RefusalState& expected,
                   const char* what) {
     const ActionKind kind = redo ? kRedo : kUndo;
-    const bool limited = StepLimited(redo);
+    const bool limited = Limited(kind);
     if (!limited) limit->Lift();
     const RefusalState before = TakeRefusalState(book.get());
     bool applied = false;
@@ -531,8 +497,7 @@ TEST_F(RefusedEditDifferential, RefusalsChangeNothingAndTakenEditsUndoAndRedo) {
       const bool tight = rng.OneIn(2);
       const uint32_t pagesDraw = tight ? rng.Below(4) : rng.Below(40);
       const uint32_t grantsDraw = tight ? rng.Below(8) : rng.Below(60);
-      const bool limited =
-          action.kind == kUndo || action.kind == kRedo ? StepLimited(action.kind == kRedo) : Limited(action.kind);
+      const bool limited = Limited(action.kind);
       const LimitMode mode = !limited || limitDraw < 2 ? kNoLimit : limitDraw < 6 ? kLowBudget : kDryHeap;
       const int64_t budget = mode == kLowBudget ? int64_t(pagesDraw) : EditMemoryLimit::kNoBudget;
       const int64_t granted = mode == kDryHeap ? int64_t(grantsDraw) : EditMemoryLimit::kNoHeapLimit;
