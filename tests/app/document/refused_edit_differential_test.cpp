@@ -59,14 +59,18 @@ enum ActionKind : uint8_t {
 // Each kind of action: whether it runs under the limits, whether a refusal
 // of it must also keep the bulk pages charged and the rows' automatic
 // heights (besides the cells, the formats and the history, which every
-// refusal under the limits must keep), and whether, taken under a lowered
-// budget, its undo and redo must fit that budget. Where today's code breaks
+// refusal under the limits must keep), whether, taken under a lowered
+// budget, its undo and redo must fit that budget, and whether, taken, it
+// leaves whole every array result it reached. Where today's code breaks
 // the rule, its fault is named and the check left out until it is mended.
 struct ActionRule {
   const char* name;
   bool limited;
   bool keepsPagesAndHeights;
   bool undoFitsTheBudget;
+  // Whether, taken, it leaves no cell of an array result that no formula
+  // owns.
+  bool arrayResultsWhole;
   const char* knownFault;
 };
 
@@ -79,34 +83,41 @@ struct ActionRule {
 // automatic heights of the rows it reached.
 #define ROLLBACK_PAGES_FAULT "a rollback may keep pages the edit took and lose rows' automatic heights"
 
+// An edit that cuts an array result leaves the cells of it that it did not
+// write, owned by no formula, until the next recalculation.
+#define CUT_RESULT_FAULT "it may leave cells of an array result it cut that no formula owns"
+
 constexpr ActionRule kActionRules[kActionKinds] = {
-    {"type into a cell", true, true, false, UNDO_ROOM_FAULT},
-    {"type into a range", true, false, false,
+    {"type into a cell", true, true, false, true, UNDO_ROOM_FAULT},
+    {"type into a range", true, false, false, true,
      "typing over a range that runs out of memory part way is rolled back, but the book keeps pages the edit "
      "took, and the automatic heights of the rows it reached are lost; " UNDO_ROOM_FAULT},
-    {"delete cells", true, true, false, UNDO_ROOM_FAULT},
-    {"delete formats", true, true, false, UNDO_ROOM_FAULT},
-    {"data series", true, false, false, "a series fill rolled back keeps pages the edit took; " UNDO_ROOM_FAULT},
-    {"paste", true, false, false, "a paste rolled back keeps pages the edit took; " UNDO_ROOM_FAULT},
-    {"move a range", true, false, false, ROLLBACK_PAGES_FAULT "; " UNDO_ROOM_FAULT},
-    {"copy a range", true, false, false, ROLLBACK_PAGES_FAULT "; " UNDO_ROOM_FAULT},
-    {"transpose", true, false, true, ROLLBACK_PAGES_FAULT},
-    {"insert rows", true, true, false, UNDO_ROOM_FAULT},
-    {"remove rows", true, true, false, UNDO_ROOM_FAULT},
-    {"insert columns", true, true, false, UNDO_ROOM_FAULT},
-    {"remove columns", true, true, false, UNDO_ROOM_FAULT},
-    {"sort", true, true, false, UNDO_ROOM_FAULT},
-    {"apply a style", true, true, false, UNDO_ROOM_FAULT},
-    {"undo", true, false, false,
+    {"delete cells", true, true, false, true, UNDO_ROOM_FAULT},
+    {"delete formats", true, true, false, true, UNDO_ROOM_FAULT},
+    {"data series", true, false, false, false,
+     "a series fill rolled back keeps pages the edit took; " UNDO_ROOM_FAULT "; " CUT_RESULT_FAULT},
+    {"paste", true, false, false, false,
+     "a paste rolled back keeps pages the edit took; " UNDO_ROOM_FAULT "; " CUT_RESULT_FAULT},
+    {"move a range", true, false, false, false, ROLLBACK_PAGES_FAULT "; " UNDO_ROOM_FAULT "; " CUT_RESULT_FAULT},
+    {"copy a range", true, false, false, false, ROLLBACK_PAGES_FAULT "; " UNDO_ROOM_FAULT "; " CUT_RESULT_FAULT},
+    {"transpose", true, false, true, false, ROLLBACK_PAGES_FAULT "; " CUT_RESULT_FAULT},
+    {"insert rows", true, true, false, false, UNDO_ROOM_FAULT "; " CUT_RESULT_FAULT},
+    {"remove rows", true, true, false, true, UNDO_ROOM_FAULT},
+    {"insert columns", true, true, false, false, UNDO_ROOM_FAULT "; " CUT_RESULT_FAULT},
+    {"remove columns", true, true, false, true, UNDO_ROOM_FAULT},
+    {"sort", true, true, false, false, UNDO_ROOM_FAULT "; " CUT_RESULT_FAULT},
+    {"apply a style", true, true, false, true, UNDO_ROOM_FAULT},
+    {"undo", true, false, false, false,
      "a refused undo keeps pages it took and loses the automatic heights of the step's rows; the redo of an undo "
-     "taken under a lowered budget may not fit it"},
-    {"redo", true, false, false,
+     "taken under a lowered budget may not fit it; " CUT_RESULT_FAULT},
+    {"redo", true, false, false, true,
      "a refused redo keeps pages it took and loses the automatic heights of the step's rows; the undo of a redo "
      "taken under a lowered budget may not fit it"},
 };
 
 #undef UNDO_ROOM_FAULT
 #undef ROLLBACK_PAGES_FAULT
+#undef CUT_RESULT_FAULT
 
 // Whether the cells of array results count in every comparison. They do
 // not yet: the undo of a removal of rows or columns gives back the array
@@ -149,6 +160,9 @@ bool Strict(ActionKind kind) {
 // "undo-room" in TALVERO_STRICT_EDITS: every kind's undo must fit.
 bool UndoFitsTheBudget(ActionKind kind) { return kActionRules[kind].undoFitsTheBudget || Listed("undo-room"); }
 
+// "orphans" in TALVERO_STRICT_EDITS: every kind's array results.
+bool ArrayResultsChecked(ActionKind kind) { return kActionRules[kind].arrayResultsWhole || Listed("orphans"); }
+
 // What a refusal of the kind must leave as it was.
 unsigned RefusalParts(ActionKind kind, unsigned cells) {
   return cells | (Strict(kind) ? kStatePages | kStateRows : 0u);
@@ -189,6 +203,35 @@ bool StepTaken(ActionKind kind, const RefusalState& before, const RefusalState& 
   for (int32_t i = 0; i + dropped <= before.current; ++i)
     if (after.steps[size_t(i)] != before.steps[size_t(i + dropped)]) return false;
   return true;
+}
+
+// The array results no array formula of their worksheet owns: a cell an
+// array formula's result wrote outlives the formula only until it is
+// recalculated, which no edit waits for.
+std::string OrphanArrayResults(CWorkBook* book) {
+  std::string orphans;
+  for (CWorkSheetTree::CTreeItem* item = book->firstItem; item; item = item->next) {
+    CWorkSheet* sheet = CWorkSheet::FromItem(item);
+    if (sheet == nullptr) continue;
+    std::vector<CellRange> results;
+    std::vector<std::pair<uint16_t, uint32_t>> written;
+    ForEachRecord(sheet->cells, [&](const CellRecord& cell) {
+      if (cell.IsSpillingArrayFormula())
+        results.push_back(CellRange{cell.Column(), cell.Row(), uint16_t(cell.Column() + cell.ArrayColumns() - 1),
+                                    cell.Row() + cell.ArrayRows() - 1});
+      else if (cell.IsSpillValue())
+        written.emplace_back(cell.Column(), cell.Row());
+      return true;
+    });
+    for (const auto& [column, row] : written) {
+      bool owned = false;
+      for (const CellRange& r : results)
+        owned = owned || (column >= r.firstColumn && column <= r.lastColumn && row >= r.firstRow && row <= r.lastRow);
+      if (!owned)
+        orphans += std::string("  ") + item->name + "!" + char('A' + column % 26) + std::to_string(row + 1) + "\n";
+    }
+  }
+  return orphans;
 }
 
 enum LimitMode : uint8_t { kNoLimit, kLowBudget, kDryHeap };
@@ -477,7 +520,9 @@ class RefusedEditDifferential : public ::testing::Test {
 };
 
 TEST_F(RefusedEditDifferential, RefusalsChangeNothingAndTakenEditsUndoAndRedo) {
-  const uint32_t seed = TestSeed(20261212);
+  // The default seed meets, among others, an undo of a cells step refused
+  // part way, whose present cells must move back.
+  const uint32_t seed = TestSeed(8);
   SCOPED_TRACE(SeedTrace(seed));
   rng = TestRng{seed};
   int refusals = 0, taken = 0;
@@ -506,6 +551,7 @@ TEST_F(RefusedEditDifferential, RefusalsChangeNothingAndTakenEditsUndoAndRedo) {
                                             ? " with the heap dry after " + std::to_string(granted) + " grants"
                                             : ""));
       const RefusalState before = TakeRefusalState(book.get());
+      const std::string orphansBefore = OrphanArrayResults(book.get());
       EditMemoryLimit limit(budget, granted);
       const bool ok = Run(action);
       const uint8_t error = book->error;
@@ -542,6 +588,13 @@ TEST_F(RefusedEditDifferential, RefusalsChangeNothingAndTakenEditsUndoAndRedo) {
         const int32_t index = action.kind == kUndo ? after.current + 1 : after.current;
         log.back() += " (a step of kind " + std::to_string(book->undoHistory.Record(index).stepKind) + ")";
       }
+      // An edit that cuts an array result takes the whole of it.
+      if (orphansBefore.empty() && ArrayResultsChecked(action.kind)) {
+        const std::string orphans = OrphanArrayResults(book.get());
+        if (!orphans.empty())
+          ADD_FAILURE() << kActionRules[action.kind].name << " left array results no formula owns:\n"
+                        << orphans << Trail();
+      }
       // Undo gives back the state before, redo the state after; an undo
       // taken is checked the other way round.
       const bool undone = action.kind == kUndo;
@@ -559,6 +612,38 @@ TEST_F(RefusedEditDifferential, RefusalsChangeNothingAndTakenEditsUndoAndRedo) {
   // The limits must have bitten and let through, or the test checks nothing.
   EXPECT_GT(refusals, 40) << counts;
   EXPECT_GT(taken, 200) << counts;
+}
+
+// Delete of a rectangle that holds an array formula takes the formula's
+// whole result, also outside the rectangle, and its undo gives every cell
+// back as it was, with no recalculation between.
+TEST_F(RefusedEditDifferential, DeleteTakesTheWholeResultOfAnArrayFormulaItClears) {
+  const CellRange kCleared[] = {
+      {1, 1, 1, 1},  // the formula's cell alone
+      {0, 0, 1, 1},  // with cells left and above
+      {1, 1, 2, 1},  // with part of its result
+      {1, 1, 2, 2},  // with all of its result
+  };
+  for (const CellRange& cleared : kCleared) {
+    SCOPED_TRACE(Name(cleared));
+    book = std::make_unique<CWorkBook>();
+    ASSERT_TRUE(book->NewDocument());
+    ASSERT_TRUE(book->undoHistory.SetLevels(10));
+    CellFromTextResult result;
+    ASSERT_TRUE(StoreCellFromText(book.get(), measurer.Measurer(), "={1,2;3,4}", 1, 1, true, false, &result));
+    ASSERT_TRUE(StoreCellFromText(book.get(), measurer.Measurer(), "5", 3, 3, true, false, &result));
+    book->Recalculate(nullptr);
+    ASSERT_NE(book->activeWorksheet->cells.GetCell(2, 2), nullptr) << "the result spilled over B2:C3";
+    const RefusalState before = TakeRefusalState(book.get());
+    ASSERT_TRUE(DeleteSelection(cleared, false));
+    EXPECT_EQ(OrphanArrayResults(book.get()), "");
+    for (uint32_t row = 1; row <= 2; ++row)
+      for (uint16_t column = 1; column <= 2; ++column)
+        EXPECT_EQ(book->activeWorksheet->cells.GetCell(row, column), nullptr) << column << "," << row;
+    EXPECT_NE(book->activeWorksheet->cells.GetCell(3, 3), nullptr);
+    ASSERT_TRUE(book->UndoStep());
+    EXPECT_EQ(RefusalStateDifference(before, TakeRefusalState(book.get()), kStateCells | kStateArrayResults), "");
+  }
 }
 
 }  // namespace
