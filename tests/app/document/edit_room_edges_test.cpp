@@ -243,7 +243,7 @@ TEST_F(EditRoomEdges, HeapRunningDryAtAnyPointChangesNothing) {
     SCOPED_TRACE(c.what);
     bool taken = false;
     int refusals = 0, refusalsKeepingPages = 0;
-    for (int64_t granted = 0; granted <= 2000 && !taken; granted += 1 + granted / 6) {
+    for (int64_t granted = 0; granted <= 2000 && !taken; granted += 1 + granted / 40) {
       NewBook();
       if (c.before) {
         ASSERT_TRUE(c.before(book.get(), ring));
