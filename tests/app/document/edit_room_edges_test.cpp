@@ -1,0 +1,272 @@
+// Each edit that counts its room before it starts, at the edge of its
+// check: the budget is raised a page at a time from what the workbook holds
+// until the edit is taken. Below that edge the edit changes nothing and
+// keeps no page, and just below it the edit is refused at once (it takes no
+// block or page before its check refuses it); at the edge it is taken, and
+// its undo and redo give back both states.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/clipboard/clipboard_ring.h"
+#include "app/clipboard/ring_paste.h"
+#include "app/document/row_sort.h"
+#include "core/edit/data_series.h"
+#include "core/edit/move_or_copy_range.h"
+#include "core/edit/undoable_transpose.h"
+#include "core/workbook/workbook.h"
+#include "numerics/numeric_function_table.h"
+#include "tests/core/edit_memory_limit.h"
+#include "tests/core/eval_test_cells.h"
+#include "tests/core/fake_text_measurer.h"
+#include "tests/core/generic_locale_test.h"
+#include "tests/core/refusal_state.h"
+#include "view/grid_view/cell_from_text.h"
+
+namespace {
+
+constexpr int64_t kMostPages = 400;
+
+// What today's code does against the rule, case by case; each named fault
+// keeps its check off until it is mended.
+enum EdgeFault : unsigned {
+  // A refusal under a lowered budget keeps pages the edit took: its
+  // rollback does not give them back.
+  kKeepsPagesUnderTheBudget = 1,
+  // The check counts fewer blocks than the edit takes (the splits of the
+  // blocks it writes into, the step's own copy), so just below its edge the
+  // edit starts, runs out part way and is rolled back.
+  kStartsBelowItsEdge = 2,
+  // A refusal where the heap ran dry keeps pages the edit took.
+  kKeepsPagesWhenTheHeapRunsDry = 4,
+};
+
+struct EdgeCase {
+  const char* what;
+  unsigned faults;  // EdgeFault
+  // Typed cells are stored and their step kept when their rows' new
+  // heights find no room, and the typing reports the lack of memory.
+  bool storedDespiteFailure;
+  // Made before the budget is lowered (a copy into the ring); may be empty.
+  std::function<bool(CWorkBook*, UndoHistory&)> before;
+  std::function<bool(CWorkBook*, UndoHistory&)> edit;
+};
+
+class EditRoomEdges : public GenericLocaleTest {
+ protected:
+  void SetUp() override {
+    GenericLocaleTest::SetUp();
+    ASSERT_TRUE(InstallFunctionLibrary());
+  }
+  void TearDown() override {
+    ring.FreeAll();
+    book.reset();
+    GenericLocaleTest::TearDown();
+  }
+
+  // The same workbook every try: columns A to C of long texts and numbers,
+  // with room in its blocks, so that what an edit replaces and what the
+  // worksheet holds both count.
+  void NewBook() {
+    ring.FreeAll();
+    book.reset();
+    book = std::make_unique<CWorkBook>();
+    ASSERT_TRUE(book->NewDocument());
+    ASSERT_TRUE(book->undoHistory.SetLevels(10));
+    CellStore& cells = book->activeWorksheet->cells;
+    for (uint32_t row = 0; row < 300; ++row) {
+      PutText(cells, 0, row, std::string(200 + row % 7 * 40, char('a' + row % 26)));
+      PutNumber(cells, 1, row, row);
+      if (row % 3 == 0) PutText(cells, 2, row, std::string(500, 'c'));
+    }
+    // Two styles in runs over the first rows, so that formats move too.
+    StyleRecord style = StyleRecord::Default();
+    uint16_t styles[2] = {};
+    for (uint16_t& index : styles) {
+      style.alignment.horizontal = uint8_t(kHAlignCentre + (&index - styles));
+      ASSERT_TRUE(book->styles.FindOrAddStyle(style, &index));
+    }
+    CellCursor cursor;
+    cursor.flags = kCursorAfterRecord;
+    for (uint32_t row = 0; row < 90; ++row)
+      ASSERT_TRUE(book->activeWorksheet->format.runs.InsertRun(
+          StyleRun{uint16_t(row % 2), uint16_t(row % 2 + 1), row, styles[row % 3 == 0]}, &cursor));
+  }
+
+  // The edits, each on a new copy of the workbook.
+  std::vector<EdgeCase> Cases() {
+    return {
+        {"text typed over a range", kKeepsPagesUnderTheBudget | kStartsBelowItsEdge | kKeepsPagesWhenTheHeapRunsDry,
+         true, nullptr,
+         [this](CWorkBook* b, UndoHistory&) {
+           return StoreTextInRange(b, measurer.Measurer(), std::string(700, 't').c_str(), UndoRange{0, 20, 1, 140},
+                                   false);
+         }},
+        {"text typed over empty cells", kKeepsPagesUnderTheBudget | kStartsBelowItsEdge | kKeepsPagesWhenTheHeapRunsDry,
+         true, nullptr,
+         [this](CWorkBook* b, UndoHistory&) {
+           return StoreTextInRange(b, measurer.Measurer(), std::string(700, 't').c_str(), UndoRange{5, 0, 6, 120},
+                                   false);
+         }},
+        {"a series over long texts", 0, false,
+         [](CWorkBook* b, UndoHistory&) {
+           PutNumber(b->activeWorksheet->cells, 2, 0, 1);
+           return true;
+         },
+         [](CWorkBook* b, UndoHistory&) {
+           return FillDataSeries(b, CellRange{2, 0, 2, 299}) == kSeriesFilled;
+         }},
+        {"a series over empty cells", kKeepsPagesWhenTheHeapRunsDry, false,
+         [](CWorkBook* b, UndoHistory&) {
+           PutText(b->activeWorksheet->cells, 5, 0, "2011-03-09");
+           return true;
+         },
+         [](CWorkBook* b, UndoHistory&) {
+           return FillDataSeries(b, CellRange{5, 0, 7, 2000}) == kSeriesFilled;
+         }},
+        {"a block pasted", kKeepsPagesUnderTheBudget | kStartsBelowItsEdge | kKeepsPagesWhenTheHeapRunsDry, false,
+         [](CWorkBook* b, UndoHistory& r) {
+           return CopyRangeToRing(r, b, UndoRange{0, 0, 2, 59});
+         },
+         [this](CWorkBook* b, UndoHistory& r) {
+           UndoRange filled{};
+           return PasteRingRange(r, r.Current(), b, measurer.Measurer(), UndoRange{3, 0, 5, 239}, false, &filled);
+         }},
+        {"a block pasted over empty cells",
+         kKeepsPagesUnderTheBudget | kStartsBelowItsEdge | kKeepsPagesWhenTheHeapRunsDry, false,
+         [](CWorkBook* b, UndoHistory& r) {
+           return CopyRangeToRing(r, b, UndoRange{0, 0, 2, 59});
+         },
+         [this](CWorkBook* b, UndoHistory& r) {
+           UndoRange filled{};
+           return PasteRingRange(r, r.Current(), b, measurer.Measurer(), UndoRange{5, 0, 7, 239}, false, &filled);
+         }},
+        {"a block moved", kStartsBelowItsEdge | kKeepsPagesWhenTheHeapRunsDry, false, nullptr,
+         [this](CWorkBook* b, UndoHistory&) {
+           return MoveOrCopyRange(b, measurer.Measurer(), CellRange{0, 0, 2, 149}, CellRange{1, 100, 3, 249}, false);
+         }},
+        {"a block copied", kStartsBelowItsEdge, false, nullptr,
+         [this](CWorkBook* b, UndoHistory&) {
+           return MoveOrCopyRange(b, measurer.Measurer(), CellRange{0, 0, 2, 149}, CellRange{2, 60, 4, 209}, true);
+         }},
+        {"a block copied to empty cells",
+         kKeepsPagesUnderTheBudget | kStartsBelowItsEdge | kKeepsPagesWhenTheHeapRunsDry, false, nullptr,
+         [this](CWorkBook* b, UndoHistory&) {
+           return MoveOrCopyRange(b, measurer.Measurer(), CellRange{0, 0, 2, 149}, CellRange{5, 0, 7, 149}, true);
+         }},
+        {"a block transposed", kKeepsPagesUnderTheBudget | kStartsBelowItsEdge | kKeepsPagesWhenTheHeapRunsDry, false,
+         nullptr,
+         [](CWorkBook* b, UndoHistory&) {
+           return TransposeRangeWithUndo(b, CellRange{0, 0, 2, 40});
+         }},
+        {"rows sorted", kStartsBelowItsEdge, false, nullptr,
+         [](CWorkBook* b, UndoHistory&) {
+           const UndoRange range{0, 0, 2, 299};
+           return SortRangeRows(b, range, FirstColumnSort(range, false));
+         }},
+    };
+  }
+
+  std::unique_ptr<CWorkBook> book;
+  UndoHistory ring;
+  FakeTextMeasurer measurer;
+};
+
+TEST_F(EditRoomEdges, BelowTheEdgeRefusedAtOnceAtTheEdgeTaken) {
+  const std::vector<EdgeCase> cases = Cases();
+  std::string summary;
+  for (const EdgeCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    int64_t edge = -1;
+    int64_t takenBelow = 0;
+    int refusalsKeepingPages = 0;
+    int64_t mostPagesKept = 0;
+    std::string changed;
+    for (int64_t pages = 0; pages <= kMostPages && edge < 0; ++pages) {
+      NewBook();
+      if (c.before) {
+        ASSERT_TRUE(c.before(book.get(), ring));
+      }
+      const RefusalState before = TakeRefusalState(book.get());
+      EditMemoryLimit limit(pages, EditMemoryLimit::kNoHeapLimit);
+      if (c.edit(book.get(), ring)) {
+        edge = pages;
+        // At the edge the edit is taken; its undo and redo, given memory,
+        // give back the state before and after it.
+        limit.Lift();
+        const RefusalState after = TakeRefusalState(book.get());
+        ASSERT_TRUE(book->UndoStep());
+        EXPECT_EQ(RefusalStateDifference(before, TakeRefusalState(book.get()), kStateCells), "");
+        ASSERT_TRUE(book->RedoStep());
+        EXPECT_EQ(RefusalStateDifference(after, TakeRefusalState(book.get()), kStateCells), "");
+        break;
+      }
+      takenBelow = EditMemoryLimit::BlocksGranted() + EditMemoryLimit::PagesGranted();
+      EXPECT_EQ(book->error, kWorkbookOutOfMemory) << pages;
+      const RefusalState now = TakeRefusalState(book.get());
+      if (now.pages > before.pages) {
+        ++refusalsKeepingPages;
+        mostPagesKept = std::max<int64_t>(mostPagesKept, int64_t(now.pages) - int64_t(before.pages));
+      }
+      const std::string left = RefusalStateDifference(before, now, kStateWhole & ~kStatePages);
+      if (changed.empty() && !left.empty()) changed = "refused with " + std::to_string(pages) + " pages:\n" + left;
+    }
+    summary += std::string("  ") + c.what + ": taken from " + std::to_string(edge) + " pages to spare; " +
+               std::to_string(takenBelow) + " blocks and pages taken one page below; " +
+               std::to_string(refusalsKeepingPages) + " refusals kept pages, at most " + std::to_string(mostPagesKept) +
+               "\n";
+    EXPECT_EQ(changed, "");
+    EXPECT_GT(edge, 0) << "taken with no page to spare, or never";
+    if (!(c.faults & kKeepsPagesUnderTheBudget)) {
+      EXPECT_EQ(refusalsKeepingPages, 0);
+    }
+    // Just below the edge the check itself refused the edit: it took no
+    // block or page first, to give back when it ran out part way.
+    if (!(c.faults & kStartsBelowItsEdge)) {
+      EXPECT_EQ(takenBelow, 0) << "one page below the edge of " << edge << " pages";
+    }
+  }
+  if (HasFailure()) std::printf("%s", summary.c_str());
+}
+
+// The same edits with the heap running dry after so many grants, at points
+// all through them: each is taken whole or changes nothing.
+TEST_F(EditRoomEdges, HeapRunningDryAtAnyPointChangesNothing) {
+  const std::vector<EdgeCase> cases = Cases();
+  for (const EdgeCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    bool taken = false;
+    int refusals = 0, refusalsKeepingPages = 0;
+    for (int64_t granted = 0; granted <= 2000 && !taken; granted += 1 + granted / 40) {
+      NewBook();
+      if (c.before) {
+        ASSERT_TRUE(c.before(book.get(), ring));
+      }
+      const RefusalState before = TakeRefusalState(book.get());
+      {
+        EditMemoryLimit heap(EditMemoryLimit::kNoBudget, granted);
+        taken = c.edit(book.get(), ring);
+      }
+      const RefusalState now = TakeRefusalState(book.get());
+      if (c.storedDespiteFailure && now.current == before.current + 1) taken = true;
+      if (taken) break;
+      ++refusals;
+      if (now.pages > before.pages) ++refusalsKeepingPages;
+      const std::string left = RefusalStateDifference(before, now, kStateWhole & ~kStatePages);
+      ASSERT_EQ(left, "") << "the heap dry after " << granted << " grants";
+    }
+    EXPECT_TRUE(taken);
+    EXPECT_GT(refusals, 1);
+    if (!(c.faults & kKeepsPagesWhenTheHeapRunsDry)) {
+      EXPECT_EQ(refusalsKeepingPages, 0);
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,649 @@
+// Random edits of a workbook as the document window makes them, each run
+// with the bulk budget lowered to a few pages past what the workbook holds
+// or with a heap that runs dry after a few grants. After every action:
+// one the program refused left every worksheet's cells and formats, the
+// undo history and the bulk pages charged as they were; one it took is
+// undone to the state before it and redone to the state after it, with no
+// recalculation between. The kinds and checks that today's faults break
+// are named below and switched off until those are mended.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/clipboard/clipboard_ring.h"
+#include "app/clipboard/ring_paste.h"
+#include "app/document/row_sort.h"
+#include "core/base/global_options.h"
+#include "core/edit/data_series.h"
+#include "core/edit/format_selection.h"
+#include "core/edit/move_or_copy_range.h"
+#include "core/edit/undoable_lines.h"
+#include "core/edit/undoable_transpose.h"
+#include "core/numfmt/regional_settings.h"
+#include "core/workbook/workbook.h"
+#include "numerics/numeric_function_table.h"
+#include "tests/core/edit_memory_limit.h"
+#include "tests/core/fake_text_measurer.h"
+#include "tests/core/refusal_state.h"
+#include "tests/test_random.h"
+#include "tests/test_seed.h"
+#include "view/grid_view/cell_from_text.h"
+
+namespace {
+
+enum ActionKind : uint8_t {
+  kTypeCell,
+  kTypeRange,
+  kDeleteCells,
+  kDeleteFormats,
+  kDataSeries,
+  kPaste,
+  kMoveRange,
+  kCopyRange,
+  kTranspose,
+  kInsertRows,
+  kRemoveRows,
+  kInsertColumns,
+  kRemoveColumns,
+  kSort,
+  kApplyStyle,
+  kUndo,
+  kRedo,
+  kActionKinds
+};
+
+// Each kind of action: whether it runs under the limits, whether a refusal
+// of it must also keep the bulk pages charged and the rows' automatic
+// heights (besides the cells, the formats and the history, which every
+// refusal under the limits must keep), whether, taken under a lowered
+// budget, its undo and redo must fit that budget, and whether, taken, it
+// leaves whole every array result it reached. Where today's code breaks
+// the rule, its fault is named and the check left out until it is mended.
+struct ActionRule {
+  const char* name;
+  bool limited;
+  bool keepsPagesAndHeights;
+  bool undoFitsTheBudget;
+  // Whether, taken, it leaves no cell of an array result that no formula
+  // owns.
+  bool arrayResultsWhole;
+  const char* knownFault;
+};
+
+// An edit admitted by the room its own step takes, not by what its undo
+// and redo will need: with a few pages spare it is taken and its undo
+// answers out of memory.
+#define UNDO_ROOM_FAULT "its undo may not fit the budget the edit was admitted by"
+// An edit admitted by a check that counts only part of what it takes runs
+// out part way, and its rollback may keep pages it took and lose the
+// automatic heights of the rows it reached.
+#define ROLLBACK_PAGES_FAULT "a rollback may keep pages the edit took and lose rows' automatic heights"
+
+// An edit that cuts an array result leaves the cells of it that it did not
+// write, owned by no formula, until the next recalculation.
+#define CUT_RESULT_FAULT "it may leave cells of an array result it cut that no formula owns"
+
+constexpr ActionRule kActionRules[kActionKinds] = {
+    {"type into a cell", true, true, false, true, UNDO_ROOM_FAULT},
+    {"type into a range", true, false, false, true,
+     "typing over a range that runs out of memory part way is rolled back, but the book keeps pages the edit "
+     "took, and the automatic heights of the rows it reached are lost; " UNDO_ROOM_FAULT},
+    {"delete cells", true, true, false, true, UNDO_ROOM_FAULT},
+    {"delete formats", true, true, false, true, UNDO_ROOM_FAULT},
+    {"data series", true, false, false, false,
+     "a series fill rolled back keeps pages the edit took; " UNDO_ROOM_FAULT "; " CUT_RESULT_FAULT},
+    {"paste", true, false, false, false,
+     "a paste rolled back keeps pages the edit took; " UNDO_ROOM_FAULT "; " CUT_RESULT_FAULT},
+    {"move a range", true, false, false, false, ROLLBACK_PAGES_FAULT "; " UNDO_ROOM_FAULT "; " CUT_RESULT_FAULT},
+    {"copy a range", true, false, false, false, ROLLBACK_PAGES_FAULT "; " UNDO_ROOM_FAULT "; " CUT_RESULT_FAULT},
+    {"transpose", true, false, true, false, ROLLBACK_PAGES_FAULT "; " CUT_RESULT_FAULT},
+    {"insert rows", true, true, false, false, UNDO_ROOM_FAULT "; " CUT_RESULT_FAULT},
+    {"remove rows", true, true, false, true, UNDO_ROOM_FAULT},
+    {"insert columns", true, true, false, false, UNDO_ROOM_FAULT "; " CUT_RESULT_FAULT},
+    {"remove columns", true, true, false, true, UNDO_ROOM_FAULT},
+    {"sort", true, true, false, false, UNDO_ROOM_FAULT "; " CUT_RESULT_FAULT},
+    {"apply a style", true, true, false, true, UNDO_ROOM_FAULT},
+    {"undo", true, false, false, false,
+     "a refused undo keeps pages it took and loses the automatic heights of the step's rows; the redo of an undo "
+     "taken under a lowered budget may not fit it; " CUT_RESULT_FAULT},
+    {"redo", true, false, false, true,
+     "a refused redo keeps pages it took and loses the automatic heights of the step's rows; the undo of a redo "
+     "taken under a lowered budget may not fit it"},
+};
+
+#undef UNDO_ROOM_FAULT
+#undef ROLLBACK_PAGES_FAULT
+#undef CUT_RESULT_FAULT
+
+// Whether the cells of array results count in every comparison. They do
+// not yet: the undo of a removal of rows or columns gives back the array
+// formulas of the removed lines but leaves their results outside those
+// lines to the next recalculation, and now and then so does the undo of
+// typing, a paste or a copy. "arrays" in TALVERO_STRICT_EDITS counts them.
+constexpr bool kArrayResultsAsAUnit = false;
+
+// Whether a refused edit must keep the whole history. It need not yet: the
+// recorder of a cells edit (typing over a range, a paste, a move, a copy, a
+// transposition, Delete, a style) takes its slot before the edit's room is
+// checked, which frees the redo tail and, at a full history, the oldest
+// step, though the refused edit then changes nothing. "history" in
+// TALVERO_STRICT_EDITS checks it.
+constexpr bool kRefusalKeepsHistory = false;
+
+constexpr uint32_t kColumns = 8;  // A..H
+constexpr uint32_t kRows = 40;
+constexpr int kRounds = 12;
+constexpr int kActionsPerRound = 60;
+
+// TALVERO_STRICT_EDITS: "all", or a list separated by commas of the
+// numbers of the kinds to check in full and of the names of the checks
+// above to make ("1,4,arrays").
+bool Listed(const std::string& name) {
+  const char* text = std::getenv("TALVERO_STRICT_EDITS");
+  if (text == nullptr) return false;
+  const std::string list = std::string(",") + text + ",";
+  return list == ",all," || list.find("," + name + ",") != std::string::npos;
+}
+
+// "1" in TALVERO_STRICT_EDITS: kind 1 runs under the limits and keeps its
+// pages and heights.
+bool Limited(ActionKind kind) { return kActionRules[kind].limited || Listed(std::to_string(int(kind))); }
+
+bool Strict(ActionKind kind) {
+  return (kActionRules[kind].limited && kActionRules[kind].keepsPagesAndHeights) || Listed(std::to_string(int(kind)));
+}
+
+// "undo-room" in TALVERO_STRICT_EDITS: every kind's undo must fit.
+bool UndoFitsTheBudget(ActionKind kind) { return kActionRules[kind].undoFitsTheBudget || Listed("undo-room"); }
+
+// "orphans" in TALVERO_STRICT_EDITS: every kind's array results.
+bool ArrayResultsChecked(ActionKind kind) { return kActionRules[kind].arrayResultsWhole || Listed("orphans"); }
+
+// What a refusal of the kind must leave as it was.
+unsigned RefusalParts(ActionKind kind, unsigned cells) {
+  return cells | (Strict(kind) ? kStatePages | kStateRows : 0u);
+}
+
+bool StrictAbout(const char* check, bool already) { return already || Listed(check); }
+
+unsigned ComparedCells() {
+  return kStateCells | (StrictAbout("arrays", kArrayResultsAsAUnit) ? kStateArrayResults : 0u);
+}
+
+// What a refusal left of the history against what it had to leave: all of
+// it, or, until the recorders check first, all of it but the redo tail and
+// the oldest step of a full history.
+std::string HistoryDifference(const RefusalState& before, const RefusalState& after) {
+  const std::string exact = RefusalStateDifference(before, after, kStateHistory);
+  if (exact.empty() || StrictAbout("history", kRefusalKeepsHistory)) return exact;
+  RefusalState lost = before;
+  for (size_t i = size_t(before.current + 1); i < lost.steps.size(); ++i) lost.steps[i] = "empty";
+  if (RefusalStateDifference(lost, after, kStateHistory).empty()) return "";
+  if (before.current == int32_t(before.steps.size()) - 1 && before.current >= 0) {
+    lost.steps.erase(lost.steps.begin());
+    lost.steps.push_back("empty");
+    lost.current = before.current - 1;
+    if (RefusalStateDifference(lost, after, kStateHistory).empty()) return "";
+  }
+  return exact;
+}
+
+// Whether the action took a step: an undo or a redo moved the current step
+// by one; an edit put one new step on top of those there were (the oldest
+// gone when the history was full).
+bool StepTaken(ActionKind kind, const RefusalState& before, const RefusalState& after) {
+  if (kind == kUndo || kind == kRedo) return after.current == before.current + (kind == kUndo ? -1 : 1);
+  const int32_t last = int32_t(before.steps.size()) - 1;
+  const int32_t dropped = before.current == last && after.current == last ? 1 : 0;
+  if (after.current != before.current + 1 - dropped) return false;
+  for (int32_t i = 0; i + dropped <= before.current; ++i)
+    if (after.steps[size_t(i)] != before.steps[size_t(i + dropped)]) return false;
+  return true;
+}
+
+// The array results no array formula of their worksheet owns: a cell an
+// array formula's result wrote outlives the formula only until it is
+// recalculated, which no edit waits for.
+std::string OrphanArrayResults(CWorkBook* book) {
+  std::string orphans;
+  for (CWorkSheetTree::CTreeItem* item = book->firstItem; item; item = item->next) {
+    CWorkSheet* sheet = CWorkSheet::FromItem(item);
+    if (sheet == nullptr) continue;
+    std::vector<CellRange> results;
+    std::vector<std::pair<uint16_t, uint32_t>> written;
+    ForEachRecord(sheet->cells, [&](const CellRecord& cell) {
+      if (cell.IsSpillingArrayFormula())
+        results.push_back(CellRange{cell.Column(), cell.Row(), uint16_t(cell.Column() + cell.ArrayColumns() - 1),
+                                    cell.Row() + cell.ArrayRows() - 1});
+      else if (cell.IsSpillValue())
+        written.emplace_back(cell.Column(), cell.Row());
+      return true;
+    });
+    for (const auto& [column, row] : written) {
+      bool owned = false;
+      for (const CellRange& r : results)
+        owned = owned || (column >= r.firstColumn && column <= r.lastColumn && row >= r.firstRow && row <= r.lastRow);
+      if (!owned)
+        orphans += std::string("  ") + item->name + "!" + char('A' + column % 26) + std::to_string(row + 1) + "\n";
+    }
+  }
+  return orphans;
+}
+
+enum LimitMode : uint8_t { kNoLimit, kLowBudget, kDryHeap };
+
+class RefusedEditDifferential : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(InstallFunctionLibrary());
+    ResetGlobalOptions();
+    CurrentRegionalSettings() = kGenericRegionalSettings;
+  }
+  void TearDown() override {
+    ring.FreeAll();
+    ResetGlobalOptions();
+  }
+
+  void NewBook() {
+    ring.FreeAll();
+    book = std::make_unique<CWorkBook>();
+    ASSERT_TRUE(book->NewDocument());
+    book->InsertItems(NewWorksheet("Worksheet2", 1), nullptr);
+    ASSERT_TRUE(book->undoHistory.SetLevels(rng.OneIn(2) ? 4 : 30));
+    log.clear();
+    // Some cells to start from, long texts among them, so that an edit's
+    // room is a matter of pages.
+    for (int i = 0; i < 12; ++i) {
+      CellFromTextResult result;
+      const std::string text = RandomInput();
+      const uint32_t row = rng.Below(kRows);
+      const uint16_t column = uint16_t(rng.Below(kColumns));
+      StoreCellFromText(book.get(), measurer.Measurer(), text.c_str(), row, column, true, false, &result);
+    }
+    book->undoHistory.FreeAll();
+    book->Recalculate(nullptr);
+  }
+
+  CellRange RandomRange(uint32_t maxColumns, uint32_t maxRows) {
+    const uint32_t column = rng.Below(kColumns), row = rng.Below(kRows);
+    return CellRange{uint16_t(column), row, uint16_t(std::min(kColumns - 1, column + rng.Below(maxColumns))),
+                     std::min(kRows - 1, row + rng.Below(maxRows))};
+  }
+  static std::string Name(const CellRange& r) {
+    auto cell = [](uint32_t column, uint32_t row) {
+      return std::string(1, char('A' + column)) + std::to_string(row + 1);
+    };
+    return cell(r.firstColumn, r.firstRow) + ":" + cell(r.lastColumn, r.lastRow);
+  }
+  static UndoRange AsUndoRange(const CellRange& r) { return {r.firstColumn, r.firstRow, r.lastColumn, r.lastRow}; }
+
+  std::string RandomInput() {
+    const std::string near = Name(RandomRange(3, 4));
+    switch (rng.Below(10)) {
+      case 0:
+      case 1:
+        return std::to_string(int(rng.Below(200)) - 20);
+      case 2:
+        return "word" + std::to_string(rng.Below(9));
+      case 3:
+      case 4: {
+        const uint32_t length = 100 + rng.Below(1300);
+        return std::string(length, char('a' + rng.Below(26)));
+      }
+      case 5:
+        return "=" + near.substr(0, near.find(':')) + "+1";
+      case 6:
+        return "=SUM(" + near + ")";
+      case 7:
+        return "={1,2;3,4}*" + near.substr(0, near.find(':'));
+      case 8:
+        return "=TRANSPOSE(" + near + ")";
+      default:
+        return "=LEN(" + near.substr(0, near.find(':')) + ")&\"" + std::string(rng.Below(300), 'x') + "\"";
+    }
+  }
+
+  void Activate(uint32_t index) {
+    uint32_t seen = 0;
+    for (CWorkSheetTree::CTreeItem* item = book->firstItem; item; item = item->next)
+      if (CWorkSheet* sheet = CWorkSheet::FromItem(item))
+        if (seen++ == index) book->activeWorksheet = sheet;
+    book->evaluator.sheet = &book->activeWorksheet->cells;
+  }
+
+  // The window's Insert and Remove of rows and columns.
+  bool InsertOrRemoveLines(bool rows, bool insert, uint32_t first, uint32_t last) {
+    return EditLinesWithUndo(book.get(), rows, insert, first, last);
+  }
+
+  // The window's Delete: the cells move into their step, or the formats go
+  // with a step of them.
+  bool DeleteSelection(const CellRange& r, bool formats) {
+    UndoHistory& history = book->undoHistory;
+    const UndoRange range = AsUndoRange(r);
+    if (!(formats ? history.RecordCellsAndStyles(book.get(), range, false, true)
+                  : history.RecordCellsMovedOut(book.get(), range)))
+      return false;
+    if (formats && !book->activeWorksheet->format.runs.ClearRect(r.firstColumn, r.lastColumn, r.firstRow, r.lastRow,
+                                                                 nullptr, true)) {
+      history.DropLast(true);
+      return false;
+    }
+    return true;
+  }
+
+  // What the action is, chosen before any limit begins (a copy for a paste
+  // goes into the ring first, as the user's Copy does).
+  struct Action {
+    ActionKind kind;
+    std::string text;
+    CellRange range;
+    CellRange target;
+    uint32_t number;
+  };
+
+  Action ChooseAction() {
+    Action a{};
+    a.kind = ActionKind(rng.Below(kActionKinds));
+    a.range = RandomRange(4, 1 + rng.Below(kRows));
+    a.number = rng.Below(1000);
+    switch (a.kind) {
+      case kTypeCell:
+      case kTypeRange:
+        a.text = RandomInput();
+        break;
+      case kDataSeries:
+        a.range = RandomRange(3, kRows);
+        break;
+      case kPaste: {
+        const CellRange from = RandomRange(3, 6);
+        a.text = "copied " + Name(from);
+        if (!CopyRangeToRing(ring, book.get(), AsUndoRange(from))) a.kind = kUndo;
+        break;
+      }
+      case kMoveRange:
+      case kCopyRange: {
+        const uint32_t dc = rng.Below(4), dr = rng.Below(6);
+        a.target = CellRange{uint16_t(a.range.firstColumn + dc), a.range.firstRow + dr,
+                             uint16_t(a.range.lastColumn + dc), a.range.lastRow + dr};
+        break;
+      }
+      case kTranspose:
+        a.range = RandomRange(3, 8);
+        break;
+      default:
+        break;
+    }
+    return a;
+  }
+
+  std::string Describe(const Action& a) const {
+    std::string text = kActionRules[a.kind].name;
+    switch (a.kind) {
+      case kUndo:
+      case kRedo:
+        return text;
+      case kInsertRows:
+      case kRemoveRows:
+        return text + " " + std::to_string(a.range.firstRow + 1) + "-" +
+               std::to_string(a.range.firstRow + 1 + a.number % 3);
+      case kInsertColumns:
+      case kRemoveColumns:
+        return text + " " + std::string(1, char('A' + a.range.firstColumn)) + " +" + std::to_string(a.number % 2);
+      default:
+        break;
+    }
+    text += " " + (a.kind == kTypeCell ? Name(a.range).substr(0, Name(a.range).find(':')) : Name(a.range));
+    if (a.kind == kMoveRange || a.kind == kCopyRange) text += " to " + Name(a.target);
+    if (!a.text.empty())
+      text += " " + (a.text.size() > 24 ? a.text.substr(0, 20) + "...(" + std::to_string(a.text.size()) + ")" : a.text);
+    return text;
+  }
+
+  // Runs the action as the window does; whether it reported success.
+  bool Run(const Action& a) {
+    const CellRange& r = a.range;
+    switch (a.kind) {
+      case kTypeCell: {
+        CellFromTextResult result;
+        return StoreCellFromText(book.get(), measurer.Measurer(), a.text.c_str(), r.firstRow, r.firstColumn, true,
+                                 false, &result);
+      }
+      case kTypeRange:
+        return StoreTextInRange(book.get(), measurer.Measurer(), a.text.c_str(), AsUndoRange(r), false);
+      case kDeleteCells:
+        return DeleteSelection(r, false);
+      case kDeleteFormats:
+        return DeleteSelection(r, true);
+      case kDataSeries: {
+        const uint8_t outcome = FillDataSeries(book.get(), r);
+        return outcome != kSeriesFailed;
+      }
+      case kPaste: {
+        UndoRange filled{};
+        return PasteRingRange(ring, ring.Current(), book.get(), measurer.Measurer(), AsUndoRange(r), a.number % 4 == 0,
+                              &filled);
+      }
+      case kMoveRange:
+      case kCopyRange:
+        return MoveOrCopyRange(book.get(), measurer.Measurer(), r, a.target, a.kind == kCopyRange);
+      case kTranspose:
+        return TransposeRangeWithUndo(book.get(), r);
+      case kInsertRows:
+      case kRemoveRows:
+        return InsertOrRemoveLines(true, a.kind == kInsertRows, r.firstRow, r.firstRow + a.number % 3);
+      case kInsertColumns:
+      case kRemoveColumns:
+        return InsertOrRemoveLines(false, a.kind == kInsertColumns, r.firstColumn,
+                                   std::min<uint32_t>(kColumns - 1, r.firstColumn + a.number % 2));
+      case kSort: {
+        UndoRange range;
+        if (!SortedRange(book->activeWorksheet->cells,
+                         SelectionRange{r.firstColumn, r.firstRow, r.lastColumn, r.lastRow}, &range))
+          return true;
+        return SortRangeRows(book.get(), range, FirstColumnSort(range, a.number % 2 == 0));
+      }
+      case kApplyStyle: {
+        StyleRecord style = StyleRecord::Default();
+        FontRecord font{};
+        font.weight = uint8_t(a.number % 4);
+        style.alignment.horizontal = uint8_t(a.number % 4);
+        style.fontColor = a.number * 4099u;
+        style.fontColorSet = 1;
+        static const int kKinds[] = {kApplyWeight, kApplyHorizontalAlignment, kApplyFontColor, kApplyOutline};
+        const FormatSelection selection = {r.firstColumn, r.lastColumn,  r.firstRow,
+                                           r.lastRow,     r.firstColumn, r.firstRow};
+        return ApplyFormatToSelection(book.get(), selection, kKinds[a.number % 4], style, font, nullptr);
+      }
+      case kUndo:
+        return !book->undoHistory.CanUndo() || book->UndoStep();
+      case kRedo:
+        return !book->undoHistory.CanRedo() || book->RedoStep();
+      case kActionKinds:
+        break;
+    }
+    return false;
+  }
+
+  // The round's last actions, the one that failed last.
+  std::string Trail() const {
+    std::string text = "  after " + std::to_string(log.size()) + " actions of the round, the last:\n";
+    for (size_t i = log.size() > 12 ? log.size() - 12 : 0; i < log.size(); ++i) text += "    " + log[i] + "\n";
+    return text;
+  }
+
+  // Applies the step that reverses (or, with redo, repeats) the one just
+  // taken, under the limit the action ran with: with the budget lowered or
+  // the heap running dry it may be refused, leaving all as it was, and is
+  // then tried again with memory to spare. The worksheets must then hold
+  // what expected holds.
+  void ExpectStep(ActionKind edit, bool redo, LimitMode mode, EditMemoryLimit* limit, const RefusalState& expected,
+                  const char* what) {
+    const ActionKind kind = redo ? kRedo : kUndo;
+    const bool limited = Limited(kind);
+    if (!limited) limit->Lift();
+    const RefusalState before = TakeRefusalState(book.get());
+    bool applied = false;
+    {
+      const int64_t grantsDraw = int64_t(rng.Below(40));
+      const bool dry = mode == kDryHeap && limited;
+      EditMemoryLimit heap(EditMemoryLimit::kNoBudget, dry ? grantsDraw : EditMemoryLimit::kNoHeapLimit);
+      applied = redo ? book->RedoStep() : book->UndoStep();
+    }
+    if (!applied) {
+      if (mode == kLowBudget && UndoFitsTheBudget(edit))
+        ADD_FAILURE() << what << " refused (error " << int(book->error)
+                      << ") under the budget its edit was admitted by\n"
+                      << Trail();
+      const RefusalState now = TakeRefusalState(book.get());
+      const std::string left =
+          RefusalStateDifference(before, now, RefusalParts(kind, cells)) + HistoryDifference(before, now);
+      if (!left.empty()) ADD_FAILURE() << "a refused " << what << " changed:\n" << left << Trail();
+      limit->Lift();
+      applied = redo ? book->RedoStep() : book->UndoStep();
+      ASSERT_TRUE(applied) << what << " refused with memory to spare (error " << int(book->error) << ")\n" << Trail();
+    }
+    const std::string differs = RefusalStateDifference(expected, TakeRefusalState(book.get()), cells);
+    if (!differs.empty()) ADD_FAILURE() << what << " did not give back the worksheets:\n" << differs << Trail();
+  }
+
+  std::unique_ptr<CWorkBook> book;
+  UndoHistory ring;  // the clipboard ring of copies, the test's own
+  FakeTextMeasurer measurer;
+  TestRng rng{0};
+  std::vector<std::string> log;
+  const unsigned cells = ComparedCells();
+};
+
+TEST_F(RefusedEditDifferential, RefusalsChangeNothingAndTakenEditsUndoAndRedo) {
+  // The default seed meets, among others, an undo of a cells step refused
+  // part way, whose present cells must move back.
+  const uint32_t seed = TestSeed(8);
+  SCOPED_TRACE(SeedTrace(seed));
+  rng = TestRng{seed};
+  int refusals = 0, taken = 0;
+  int refusedOf[kActionKinds] = {}, takenLimitedOf[kActionKinds] = {};
+  for (int round = 0; round < kRounds && !HasFatalFailure(); ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    NewBook();
+    for (int step = 0; step < kActionsPerRound && !HasFatalFailure(); ++step) {
+      const bool activate = rng.OneIn(6);
+      const uint32_t sheetDraw = rng.Below(2);
+      if (activate) Activate(sheetDraw);
+      const Action action = ChooseAction();
+      // Limits that bite often, and now and then ones that let most edits
+      // through, so that the book grows. Drawn whatever the kind, so that
+      // switching a kind's check on keeps the actions of a seed.
+      const uint32_t limitDraw = rng.Below(10);
+      const bool tight = rng.OneIn(2);
+      const uint32_t pagesDraw = tight ? rng.Below(4) : rng.Below(40);
+      const uint32_t grantsDraw = tight ? rng.Below(8) : rng.Below(60);
+      const bool limited = Limited(action.kind);
+      const LimitMode mode = !limited || limitDraw < 2 ? kNoLimit : limitDraw < 6 ? kLowBudget : kDryHeap;
+      const int64_t budget = mode == kLowBudget ? int64_t(pagesDraw) : EditMemoryLimit::kNoBudget;
+      const int64_t granted = mode == kDryHeap ? int64_t(grantsDraw) : EditMemoryLimit::kNoHeapLimit;
+      log.push_back(Describe(action) + (mode == kLowBudget ? " with " + std::to_string(budget) + " pages to spare"
+                                        : mode == kDryHeap
+                                            ? " with the heap dry after " + std::to_string(granted) + " grants"
+                                            : ""));
+      const RefusalState before = TakeRefusalState(book.get());
+      const std::string orphansBefore = OrphanArrayResults(book.get());
+      EditMemoryLimit limit(budget, granted);
+      const bool ok = Run(action);
+      const uint8_t error = book->error;
+      if (mode == kDryHeap) EditMemoryLimit::GrantMore(EditMemoryLimit::kNoHeapLimit);
+      const RefusalState after = TakeRefusalState(book.get());
+      const bool stepped = StepTaken(action.kind, before, after);
+      if (!ok && !stepped) {
+        ++refusals;
+        ++refusedOf[action.kind];
+        log.back() += " (refused, error " + std::to_string(error) + ")";
+        const std::string differs =
+            RefusalStateDifference(before, after, RefusalParts(action.kind, cells)) + HistoryDifference(before, after);
+        if (!differs.empty())
+          ADD_FAILURE() << "a refused " << kActionRules[action.kind].name << " changed:\n" << differs << Trail();
+        continue;
+      }
+      if (!stepped) {
+        const std::string differs = RefusalStateDifference(before, after, cells);
+        if (!differs.empty())
+          ADD_FAILURE() << kActionRules[action.kind].name << " changed cells without a step:\n" << differs << Trail();
+        continue;
+      }
+      ++taken;
+      if (mode != kNoLimit) ++takenLimitedOf[action.kind];
+      if (!ok) {
+        log.back() += " (failed with error " + std::to_string(error) + " but kept its step)";
+        // An edit reports a failure only when it changed nothing, but for
+        // typed cells that are stored and then find no room for their rows'
+        // new heights, as the typing functions tell.
+        if (Strict(action.kind) && action.kind != kTypeCell && action.kind != kTypeRange)
+          ADD_FAILURE() << kActionRules[action.kind].name << " failed but kept a step\n" << Trail();
+      }
+      if (action.kind == kUndo || action.kind == kRedo) {
+        const int32_t index = action.kind == kUndo ? after.current + 1 : after.current;
+        log.back() += " (a step of kind " + std::to_string(book->undoHistory.Record(index).stepKind) + ")";
+      }
+      // An edit that cuts an array result takes the whole of it.
+      if (orphansBefore.empty() && ArrayResultsChecked(action.kind)) {
+        const std::string orphans = OrphanArrayResults(book.get());
+        if (!orphans.empty())
+          ADD_FAILURE() << kActionRules[action.kind].name << " left array results no formula owns:\n"
+                        << orphans << Trail();
+      }
+      // Undo gives back the state before, redo the state after; an undo
+      // taken is checked the other way round.
+      const bool undone = action.kind == kUndo;
+      ExpectStep(action.kind, undone, mode, &limit, before, undone ? "redo of an undo" : "undo");
+      if (HasFatalFailure()) break;
+      ExpectStep(action.kind, !undone, mode, &limit, after, undone ? "undo again" : "redo");
+      limit.Lift();
+      book->Recalculate(nullptr);
+    }
+  }
+  std::string counts;
+  for (int k = 0; k < kActionKinds; ++k)
+    counts += std::string("  ") + kActionRules[k].name + ": " + std::to_string(refusedOf[k]) + " refused, " +
+              std::to_string(takenLimitedOf[k]) + " taken under a limit\n";
+  // The limits must have bitten and let through, or the test checks nothing.
+  EXPECT_GT(refusals, 40) << counts;
+  EXPECT_GT(taken, 200) << counts;
+}
+
+// Delete of a rectangle that holds an array formula takes the formula's
+// whole result, also outside the rectangle, and its undo gives every cell
+// back as it was, with no recalculation between.
+TEST_F(RefusedEditDifferential, DeleteTakesTheWholeResultOfAnArrayFormulaItClears) {
+  const CellRange kCleared[] = {
+      {1, 1, 1, 1},  // the formula's cell alone
+      {0, 0, 1, 1},  // with cells left and above
+      {1, 1, 2, 1},  // with part of its result
+      {1, 1, 2, 2},  // with all of its result
+  };
+  for (const CellRange& cleared : kCleared) {
+    SCOPED_TRACE(Name(cleared));
+    book = std::make_unique<CWorkBook>();
+    ASSERT_TRUE(book->NewDocument());
+    ASSERT_TRUE(book->undoHistory.SetLevels(10));
+    CellFromTextResult result;
+    ASSERT_TRUE(StoreCellFromText(book.get(), measurer.Measurer(), "={1,2;3,4}", 1, 1, true, false, &result));
+    ASSERT_TRUE(StoreCellFromText(book.get(), measurer.Measurer(), "5", 3, 3, true, false, &result));
+    book->Recalculate(nullptr);
+    ASSERT_NE(book->activeWorksheet->cells.GetCell(2, 2), nullptr) << "the result spilled over B2:C3";
+    const RefusalState before = TakeRefusalState(book.get());
+    ASSERT_TRUE(DeleteSelection(cleared, false));
+    EXPECT_EQ(OrphanArrayResults(book.get()), "");
+    for (uint32_t row = 1; row <= 2; ++row)
+      for (uint16_t column = 1; column <= 2; ++column)
+        EXPECT_EQ(book->activeWorksheet->cells.GetCell(row, column), nullptr) << column << "," << row;
+    EXPECT_NE(book->activeWorksheet->cells.GetCell(3, 3), nullptr);
+    ASSERT_TRUE(book->UndoStep());
+    EXPECT_EQ(RefusalStateDifference(before, TakeRefusalState(book.get()), kStateCells | kStateArrayResults), "");
+  }
+}
+
+}  // namespace
