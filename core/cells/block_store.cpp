@@ -192,6 +192,27 @@ void BlockStore::FreePool() {
   poolCount_ = 0;
 }
 
+uint32_t BlockStore::GiveSpareBlocks(BlockStore* other, uint32_t count) {
+  uint32_t moved = 0;
+  while (moved < count && spareBlocks_ && other != this) {
+    CellBlock* block = spareBlocks_;
+    spareBlocks_ = block->next;
+    --poolCount_;
+    other->ReleaseBlock(block, false);
+    ++moved;
+  }
+  return moved;
+}
+
+void BlockStore::TrimPool(uint32_t keep) {
+  while (poolCount_ > keep) {
+    CellBlock* block = spareBlocks_;
+    spareBlocks_ = block->next;
+    --poolCount_;
+    FreeBulkPage(block);
+  }
+}
+
 void BlockStore::ClearPageIndex(bool freePages) {
   // The pages stay as they were built: when every allocated page was in use
   // and the chain does not change before the next pass, that pass takes

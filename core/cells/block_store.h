@@ -145,6 +145,10 @@ class BlockStore {
   void ReleaseChain(CellBlock* chain);
   void UnlinkBlock(CellBlock* block, bool free);
   void FreePool();
+  // Moves up to count spare blocks onto other's pool; the number moved.
+  uint32_t GiveSpareBlocks(BlockStore* other, uint32_t count);
+  // Frees spare blocks until the pool holds at most keep.
+  void TrimPool(uint32_t keep);
   // Empties this store (blocks to the heap) and copies the source's chain
   // block by block, taking blocks from the source's pool before the heap.
   // False when a block cannot be had; this store is then empty again.

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "core/base/bulk_memory.h"
+#include "core/cells/edit_room.h"
 #include "core/edit/reference_adjust.h"
 #include "core/edit/sheet_backup.h"
 #include "core/styles/format_style_indexes.h"
@@ -96,7 +97,7 @@ bool UndoHistory::RestoreCells(CWorkBook* book, CWorkSheet* sheet, int32_t index
 }
 
 bool UndoHistory::SnapshotRange(CWorkBook* book, CWorkSheet* sheet, const UndoRange& rect, int32_t index, bool cells,
-                                bool formats, bool moveCells) {
+                                bool formats, bool moveCells, uint32_t keepSpare) {
   UndoRecord& record = records_[index];
   CWorkSheet* snapshot = NewWorksheet(sheet->name, 1);
   if (!snapshot || !ValidRange(rect)) {
@@ -128,7 +129,7 @@ bool UndoHistory::SnapshotRange(CWorkBook* book, CWorkSheet* sheet, const UndoRa
   // change only once nothing else can.
   if (copied && cells && moveCells)
     copied = sheet->cells.MoveRangeTo(rect.firstColumn, rect.lastColumn, rect.firstRow, rect.lastRow,
-                                      &snapshot->cells, kEditSpareBlocks);
+                                      &snapshot->cells, keepSpare);
   if (!copied) {
     delete snapshot;
     book->error = kWorkbookOutOfMemory;
@@ -243,8 +244,14 @@ bool UndoHistory::RecordCells(CWorkBook* book, const UndoRange& range) {
 
 bool UndoHistory::RecordCellsAndStyles(CWorkBook* book, const UndoRange& range, bool cells, bool formats) {
   const int32_t index = BeginStep(book, kUndoStepCellsAndStyles, range);
-  if (!book->activeWorksheet || !(cells || formats) ||
-      !SnapshotRange(book, book->activeWorksheet, range, index, cells, formats)) {
+  bool recorded = book->activeWorksheet && (cells || formats) &&
+                  SnapshotRange(book, book->activeWorksheet, range, index, cells, formats);
+  // A step of cells keeps the blocks its undo and redo move them with.
+  if (recorded && cells && !records_[index].snapshot->cells.ReserveSpareBlocks(kCellsStepSpareBlocks)) {
+    book->error = kWorkbookOutOfMemory;
+    recorded = false;
+  }
+  if (!recorded) {
     const uint8_t error = book->error;
     FailStep(book, index);
     if (error == kWorkbookTooManyStyles)
@@ -254,16 +261,33 @@ bool UndoHistory::RecordCellsAndStyles(CWorkBook* book, const UndoRange& range, 
   return true;
 }
 
+uint64_t UndoHistory::RedoTailPages() const {
+  uint64_t pages = 0;
+  for (int32_t i = current_ + 1; i <= lastAllowed_ && i < kUndoScratchRecord; ++i) {
+    const CWorkSheet* snapshot = records_[i].snapshot;
+    if (snapshot)
+      pages += uint64_t(snapshot->cells.BlockCount()) + snapshot->cells.PoolCount() +
+               snapshot->format.runs.BlockCount() + snapshot->format.runs.PoolCount();
+  }
+  return pages;
+}
+
 bool UndoHistory::CellsStepFits(CWorkBook* book, CWorkSheet* sheet, const UndoRange& range, uint64_t newBlocks) {
-  const uint64_t room = uint64_t(sheet->cells.PoolCount()) + BulkPagesLeft();
+  EditRoom room;
+  room.newBlocks = newBlocks;
+  room.stepBlocks = kCellsStepSpareBlocks;
+  // The step about to be recorded discards the undone ones.
+  room.freedPages = RedoTailPages();
+  const uint64_t available = EditRoomAvailable(sheet->cells, room.freedPages);
   // The new cells alone are counted first: an edit they already rule out is
   // refused without a walk of the cells it would replace.
-  if (newBlocks < room && newBlocks + kEditSpareBlocks <= room) {
-    const uint64_t kept =
-        ValidRange(range) ? sheet->cells.RangeCopyBlocks(range.firstColumn, range.lastColumn, range.firstRow,
-                                                         range.lastRow)
-                          : 0;
-    if (kept < room && kept + newBlocks + kEditSpareBlocks <= room)
+  if (room.Needed() <= available && ValidRange(range)) {
+    room.splitBlocks = SplitBlocksOfWrite(sheet->cells, range.firstColumn, range.lastColumn, range.firstRow,
+                                          range.lastRow, available);
+    if (room.Needed() <= available)
+      room.keptBlocks =
+          sheet->cells.RangeCopyBlocks(range.firstColumn, range.lastColumn, range.firstRow, range.lastRow);
+    if (EditRoomFits(sheet->cells, room))
       return true;
   }
   book->error = kWorkbookOutOfMemory;
@@ -278,7 +302,8 @@ bool UndoHistory::RecordCellsForEdit(CWorkBook* book, const UndoRange& range, bo
   }
   if (!CellsStepFits(book, sheet, range, newBlocks) || !RecordCellsAndStyles(book, range, true, formats))
     return false;
-  if (records_[current_].snapshot->cells.ReserveSpareBlocks(kEditSpareBlocks))
+  editBlocksBefore_ = sheet->cells.BlockCount();
+  if (records_[current_].snapshot->cells.ReserveSpareBlocks(kCellsStepSpareBlocks))
     return true;
   DropLast(true);
   book->error = kWorkbookOutOfMemory;
@@ -286,16 +311,16 @@ bool UndoHistory::RecordCellsForEdit(CWorkBook* book, const UndoRange& range, bo
 }
 
 void UndoHistory::FinishCellsEdit() {
+  // The step keeps its spare blocks for its undo and redo.
   if (current_ >= 0 && records_[current_].snapshot)
-    records_[current_].snapshot->cells.FreePool();
+    records_[current_].snapshot->cells.TrimPool(kCellsStepSpareBlocks);
 }
 
 bool UndoHistory::RecordCellsMovedOut(CWorkBook* book, const UndoRange& range) {
   const int32_t index = BeginStep(book, kUndoStepCellsAndStyles, range);
   CWorkSheet* sheet = book->activeWorksheet;
-  if (!sheet || !SnapshotRange(book, sheet, range, index, true, false, true))
+  if (!sheet || !SnapshotRange(book, sheet, range, index, true, false, true, kCellsStepSpareBlocks))
     return FailStep(book, index);
-  records_[index].snapshot->cells.FreePool();
   // A cleared array formula takes its whole result with it, as deleting it
   // does, also the part outside the rectangle.
   ForEachRecord(records_[index].snapshot->cells, [&](const CellRecord& cell) {

@@ -1,0 +1,65 @@
+#ifndef TALVERO_CORE_CELLS_EDIT_ROOM_H
+#define TALVERO_CORE_CELLS_EDIT_ROOM_H
+
+// The room an edit of a store's cells needs, and whether the memory truly
+// free holds it. Every edit of cells, its step, its undo, redo and rollback
+// count here, so that the blocks kept spare are added in one place:
+// kEditSpareBlocks beyond everything an edit counts, and
+// kCellsStepSpareBlocks that a step keeps for moving its cells later.
+
+#include <cstdint>
+
+#include "core/cells/cell_store.h"
+
+// Blocks a cells step keeps in its own pool from the moment it is recorded:
+// its undo and its redo move the present cells out and the kept ones back
+// in, and an edit that fails part way moves the kept ones back; each of
+// those moves takes at most this many blocks beyond those it frees, so none
+// of them needs memory that a later edit may have taken.
+constexpr uint32_t kCellsStepSpareBlocks = 8;
+
+struct EditRoom {
+  // The edit's new records, as they will be stored.
+  uint64_t newBlocks = 0;
+  // Blocks the writes split off the blocks of cells the edit keeps.
+  uint64_t splitBlocks = 0;
+  // A copy of the cells the edit replaces, kept in its step.
+  uint64_t keptBlocks = 0;
+  // Blocks the step keeps for its own moves (kCellsStepSpareBlocks).
+  uint64_t stepBlocks = 0;
+  // Pages the edit gives back before it writes: an undone step's cells
+  // that a new step discards.
+  uint64_t freedPages = 0;
+
+  // Every block counted, with kEditSpareBlocks; UINT64_MAX past any budget.
+  uint64_t Needed() const;
+};
+
+// What an edit of the store may count on: the store's spare blocks, the
+// pages left in the bulk budget and those the edit frees first. The blocks
+// of the chain are no room: they hold cells the edit may keep.
+uint64_t EditRoomAvailable(const CellStore& store, uint64_t freedPages);
+
+// Whether the edit fits. Refused edits change nothing, however large.
+bool EditRoomFits(const CellStore& store, const EditRoom& room);
+
+// The most blocks that writing cells into the rectangle, row by row, splits
+// off the blocks of the cells around it: a write lands between kept cells
+// at most once a row holding a cell outside the rectangle's columns, and
+// once where the rows after the rectangle begin; each landing may split a
+// block into two new ones. Counting stops once it passes limit.
+uint64_t SplitBlocksOfWrite(const CellStore& store, uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow,
+                            uint32_t lastRow, uint64_t limit = UINT64_MAX);
+
+// Hands spare blocks from one store's pool to another's, so that a move
+// between stores finds every block it counted in the pools it takes from:
+// all of from's spare blocks go to into, then into's pool is made up to
+// count from the budget. False, with both pools and the pages charged as
+// they were, when the budget cannot make it up.
+bool GatherSpareBlocks(CellStore* into, CellStore* from, uint32_t count);
+
+// After the moves: into keeps at most count of from's spare blocks; the
+// rest of from's pool goes back to the budget.
+void KeepSpareBlocks(CellStore* into, CellStore* from, uint32_t count);
+
+#endif
