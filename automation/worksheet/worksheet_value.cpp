@@ -94,7 +94,7 @@ bool NewCellsMayFit(const CellStore& cells, const CellRange& range, uint64_t blo
   const uint64_t available = EditRoomAvailable(cells, 0);
   if (room.Needed() > available) return false;
   room.splitBlocks =
-      SplitBlocksOfWrite(cells, range.firstColumn, range.lastColumn, range.firstRow, range.lastRow, available);
+      SplitBlocksOfWrite(cells, range.firstColumn, range.lastColumn, range.firstRow, range.lastRow, blocks, available);
   return EditRoomFits(cells, room);
 }
 

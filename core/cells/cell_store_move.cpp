@@ -56,6 +56,9 @@ CellBlock* CellStore::TakeReservedBlock(CellStore* other) {
 bool CellStore::ReservePassBlocks(int64_t need, CellStore* other) {
   if (need <= int64_t(poolCount_) + other->poolCount_)
     return true;
+  // A move the budget cannot give its blocks to takes none of them.
+  if (need - int64_t(poolCount_) - other->poolCount_ > int64_t(BulkPagesLeft()))
+    return false;
   const uint32_t before = poolCount_;
   if (need - other->poolCount_ <= int64_t(kBulkBudgetPages) && ReserveBlocks(uint32_t(need - other->poolCount_)))
     return true;

@@ -25,28 +25,49 @@ bool EditRoomFits(const CellStore& store, const EditRoom& room) {
 }
 
 uint64_t SplitBlocksOfWrite(const CellStore& store, uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow,
-                            uint32_t lastRow, uint64_t limit) {
-  if (firstColumn > lastColumn || firstRow > lastRow || !store.FirstBlock())
+                            uint32_t lastRow, uint64_t newBlocks, uint64_t limit) {
+  if (firstColumn > lastColumn || firstRow > lastRow || newBlocks == 0)
     return 0;
-  // Where the rows after the rectangle begin.
+  // Each landing may split a block in two new ones and leave the block
+  // written before it short of one record.
+  constexpr uint64_t kBlocksPerLanding = 3;
   uint64_t landings = 1;
-  uint32_t counted = UINT32_MAX;
-  CellCursor walk = store.StartRangeWalk(firstRow);
-  while (const CellRecord* record = walk.Next()) {
-    const uint32_t row = record->Row();
-    if (row > lastRow)
-      break;
-    if (row < firstRow || row == counted)
-      continue;
-    const uint16_t column = record->Column();
-    if (column >= firstColumn && column <= lastColumn)
-      continue;
-    counted = row;
-    ++landings;
-    if (2 * landings > limit)
-      break;
+  bool followed = false;
+  if (store.FirstBlock()) {
+    uint32_t counted = UINT32_MAX;
+    CellCursor walk = store.StartRangeWalk(firstRow);
+    while (const CellRecord* record = walk.Next()) {
+      const uint32_t row = record->Row();
+      if (row > lastRow) {
+        followed = true;
+        break;
+      }
+      if (row < firstRow || row == counted)
+        continue;
+      const uint16_t column = record->Column();
+      if (column >= firstColumn && column <= lastColumn)
+        continue;
+      counted = row;
+      followed = true;
+      ++landings;
+      if (kBlocksPerLanding * landings > limit)
+        break;
+    }
   }
-  return 2 * landings;
+  uint64_t blocks = kBlocksPerLanding * landings;
+  // Written ahead of cells that stay, new cells carry those of the block
+  // they landed in along: a full block then splits where it ends, at or
+  // past its middle, and keeps no less than half its bytes of new cells.
+  if (followed)
+    blocks = AddCapped(blocks, AddCapped(newBlocks, 1));
+  return blocks;
+}
+
+uint64_t RowTablePagesToReach(const RowTable& rows, uint32_t row) {
+  const uint64_t perPage = kBlockPayload / sizeof(uint16_t);
+  const uint64_t pages = (uint64_t(row) + perPage) / perPage;
+  const uint64_t held = uint64_t(rows.PageCount()) + rows.PoolCount();
+  return pages > held ? pages - held : 0;
 }
 
 bool GatherSpareBlocks(CellStore* into, CellStore* from, uint32_t count) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "core/cells/cell_store.h"
+#include "core/cells/row_table.h"
 
 // Blocks a cells step keeps in its own pool from the moment it is recorded:
 // its undo and its redo move the present cells out and the kept ones back
@@ -43,13 +44,21 @@ uint64_t EditRoomAvailable(const CellStore& store, uint64_t freedPages);
 // Whether the edit fits. Refused edits change nothing, however large.
 bool EditRoomFits(const CellStore& store, const EditRoom& room);
 
-// The most blocks that writing cells into the rectangle, row by row, splits
-// off the blocks of the cells around it: a write lands between kept cells
-// at most once a row holding a cell outside the rectangle's columns, and
-// once where the rows after the rectangle begin; each landing may split a
-// block into two new ones. Counting stops once it passes limit.
+// The most blocks that writing new cells into the rectangle, row by row,
+// takes beyond the newBlocks that hold them packed
+// (CellStore::BlocksForRecords). A write lands between cells that stay at
+// most once a row holding a cell outside the rectangle's columns, and once
+// where it begins; each landing may split a block in two new ones and
+// leave the block written before it short. Cells written ahead of cells
+// that stay carry them along from block to block, and a block then keeps
+// no less than half its bytes of new cells: up to newBlocks + 1 more.
+// Counting stops once it passes limit.
 uint64_t SplitBlocksOfWrite(const CellStore& store, uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow,
-                            uint32_t lastRow, uint64_t limit = UINT64_MAX);
+                            uint32_t lastRow, uint64_t newBlocks, uint64_t limit = UINT64_MAX);
+
+// Pages the row table takes to reach row: the heights of an edit's rows
+// are refitted as part of it.
+uint64_t RowTablePagesToReach(const RowTable& rows, uint32_t row);
 
 // Hands spare blocks from one store's pool to another's, so that a move
 // between stores finds every block it counted in the pools it takes from:

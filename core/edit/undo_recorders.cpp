@@ -283,7 +283,7 @@ bool UndoHistory::CellsStepFits(CWorkBook* book, CWorkSheet* sheet, const UndoRa
   // refused without a walk of the cells it would replace.
   if (room.Needed() <= available && ValidRange(range)) {
     room.splitBlocks = SplitBlocksOfWrite(sheet->cells, range.firstColumn, range.lastColumn, range.firstRow,
-                                          range.lastRow, available);
+                                          range.lastRow, newBlocks, available);
     if (room.Needed() <= available)
       room.keptBlocks =
           sheet->cells.RangeCopyBlocks(range.firstColumn, range.lastColumn, range.firstRow, range.lastRow);

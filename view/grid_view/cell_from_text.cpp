@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/cells/edit_room.h"
 #include "core/edit/cell_input.h"
 #include "core/workbook/workbook.h"
 #include "core/workbook/worksheet.h"
@@ -147,7 +148,9 @@ bool StoreCellTexts(CWorkBook* book, const TextMeasurer& measurer, const UndoRan
   CWorkSheet* sheet = book->activeWorksheet;
   if (!sheet)
     return false;
-  if (!book->undoHistory.RecordCellsForEdit(book, recorded, true, newBlocks))
+  // The rows' heights are refitted as part of the edit.
+  const uint64_t rowPages = RowTablePagesToReach(sheet->format.rows, recorded.lastRow);
+  if (!book->undoHistory.RecordCellsForEdit(book, recorded, true, newBlocks + rowPages))
     return false;
   bool formatApplied = false;
   bool stored = true;

@@ -1,0 +1,207 @@
+// Edits of cells near the memory bound, as a user makes them: typed texts and
+// formulas over ranges, a series, Delete, Undo and Redo. At every budget an
+// edit is either refused before it takes a page, with the cells and the
+// history as they were, or taken with an undo and a redo that both work; a
+// rollback gives back every page the edit took; an undone step's cells make
+// room for a new edit, which discards them.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/base/bulk_memory.h"
+#include "core/base/global_options.h"
+#include "core/edit/data_series.h"
+#include "core/workbook/workbook.h"
+#include "tests/core/allocation_limit.h"
+#include "tests/core/bulk_budget_limit.h"
+#include "tests/core/page_count.h"
+#include "view/draw_context/portable_text_measurer.h"
+#include "view/grid_view/cell_from_text.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+std::vector<Bytes> CellsOf(const CellStore& store) {
+  std::vector<Bytes> cells;
+  ForEachRecord(store, [&](const CellRecord& record) {
+    cells.emplace_back(record.Bytes(), record.Bytes() + record.Size());
+    return true;
+  });
+  return cells;
+}
+
+class EditRoomStories : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetGlobalOptions();
+    NewBook();
+  }
+  void NewBook() {
+    book = std::make_unique<CWorkBook>();
+    ASSERT_TRUE(book->NewDocument());
+    ASSERT_TRUE(book->undoHistory.SetLevels(50));
+    sheet = book->activeWorksheet;
+  }
+  bool Type(const std::string& text, const UndoRange& range) {
+    return StoreTextInRange(book.get(), portable.Measurer(), text.c_str(), range, true);
+  }
+  // A refusal took nothing: no page at any moment, the cells and the
+  // newest step as before.
+  void ExpectRefusedAtOnce(const PageCount& pages, const std::vector<Bytes>& cells, int32_t step) {
+    EXPECT_EQ(book->error, kWorkbookOutOfMemory);
+    EXPECT_TRUE(pages.Untouched()) << "held " << pages.Held() << ", peak "
+                                   << BulkPagesPeakForTesting() - pages.before;
+    EXPECT_EQ(book->undoHistory.Current(), step);
+    EXPECT_EQ(CellsOf(sheet->cells), cells);
+  }
+  // The newest step undone and redone, twice, each time giving back the
+  // cells before and after it.
+  void ExpectUndoAndRedo(const std::vector<Bytes>& before, const std::vector<Bytes>& after) {
+    for (int round = 0; round < 2; ++round) {
+      ASSERT_TRUE(book->UndoStep()) << "error " << int(book->error);
+      ASSERT_EQ(CellsOf(sheet->cells), before);
+      ASSERT_TRUE(book->RedoStep()) << "error " << int(book->error);
+      ASSERT_EQ(CellsOf(sheet->cells), after);
+    }
+  }
+
+  std::unique_ptr<CWorkBook> book;
+  CWorkSheet* sheet = nullptr;
+  PortableTextMeasurer portable;
+};
+
+// A long text over A1:C300, then Delete of B1:B300: at each budget around
+// the last that takes them, both are refused at once or taken with an undo
+// and a redo that work.
+TEST_F(EditRoomStories, TypedRangeAndItsDeleteAreUndoneAtEveryBudget) {
+  int typedAt = 0;
+  int deletedAt = 0;
+  for (uint32_t budget = 30; budget <= 70; ++budget) {
+    SCOPED_TRACE(budget);
+    NewBook();
+    BulkBudgetLimit limit(budget);
+    const std::vector<Bytes> empty = CellsOf(sheet->cells);
+    const PageCount typing;
+    if (!Type(std::string(300, 'x'), {0, 0, 2, 299})) {
+      ExpectRefusedAtOnce(typing, empty, -1);
+      continue;
+    }
+    ++typedAt;
+    const std::vector<Bytes> typed = CellsOf(sheet->cells);
+    const PageCount deleting;
+    if (!book->undoHistory.RecordCellsMovedOut(book.get(), {1, 0, 1, 299})) {
+      ExpectRefusedAtOnce(deleting, typed, 0);
+      continue;
+    }
+    ++deletedAt;
+    ExpectUndoAndRedo(typed, CellsOf(sheet->cells));
+    ASSERT_TRUE(book->UndoStep());
+    ASSERT_TRUE(book->UndoStep());
+    EXPECT_EQ(CellsOf(sheet->cells), empty);
+  }
+  // The range reaches both sides of the edge.
+  EXPECT_GT(typedAt, 0);
+  EXPECT_LT(typedAt, 41);
+  EXPECT_GT(deletedAt, 0);
+}
+
+// A1:A1301 numbered by a series; a long text typed over B1:E1301 would split
+// a block for every row of numbers: refused before it takes a page, and the
+// series' undo still works.
+TEST_F(EditRoomStories, TextBesideAColumnOfNumbersIsRefusedBeforeItSplitsBlocks) {
+  ASSERT_TRUE(Type("1", {0, 0, 0, 0}));
+  ASSERT_EQ(FillDataSeries(book.get(), CellRange{0, 0, 0, 1300}), kSeriesFilled);
+  const std::vector<Bytes> numbered = CellsOf(sheet->cells);
+  BulkBudgetLimit limit(225);
+  const PageCount pages;
+  EXPECT_FALSE(Type(std::string(264, 'b'), {1, 0, 4, 1300}));
+  ExpectRefusedAtOnce(pages, numbered, 1);
+  ASSERT_TRUE(book->UndoStep());
+  EXPECT_EQ(CellsOf(sheet->cells).size(), 1u);
+}
+
+// The heap failing at every point of a typed range over cells that stay:
+// the range as it was, no step, and no page more held than before.
+TEST_F(EditRoomStories, RollbackGivesBackEveryPageTheEditTook) {
+  for (uint32_t row = 0; row < 600; ++row) {
+    const std::string number = std::to_string(row);
+    ASSERT_TRUE(Type(number, {0, row, 0, row}));
+    ASSERT_TRUE(Type(number, {3, row, 3, row}));
+  }
+  book->undoHistory.FreeAll();
+  const std::vector<Bytes> before = CellsOf(sheet->cells);
+  int failures = 0;
+  bool taken = false;
+  for (int granted = 0; granted < 400 && !taken; granted += 1 + granted / 10) {
+    SCOPED_TRACE(granted);
+    const PageCount pages;
+    {
+      AllocationLimit heap(granted);
+      taken = Type(std::string(200, 'r'), {1, 0, 2, 599});
+    }
+    if (taken) break;
+    ++failures;
+    EXPECT_EQ(book->undoHistory.Current(), -1);
+    ASSERT_EQ(CellsOf(sheet->cells), before);
+    EXPECT_LE(pages.Held(), 0);
+  }
+  ASSERT_TRUE(taken);
+  EXPECT_GT(failures, 1);
+}
+
+// B1 keep1; a long text over B1:B3000 at the last budget that takes it,
+// undone: the same edit again is taken, as it discards the undone cells.
+TEST_F(EditRoomStories, AnUndoneStepsCellsMakeRoomForANewEdit) {
+  ASSERT_TRUE(Type("keep1", {1, 0, 1, 0}));
+  book->undoHistory.FreeAll();
+  const std::string text(500, 'p');
+  const UndoRange column = {1, 0, 1, 2999};
+  const uint32_t base = BulkPagesCharged();
+  uint32_t budget = 150;
+  for (; budget < 400; ++budget) {
+    SetBulkBudgetForTesting(base + budget);
+    if (Type(text, column)) break;
+  }
+  ASSERT_LT(budget, 400u);
+  const std::vector<Bytes> typed = CellsOf(sheet->cells);
+  ASSERT_TRUE(book->UndoStep());
+  // The same edit again at the same budget, though the undone step holds
+  // the pages it took.
+  EXPECT_TRUE(Type(text, column)) << "error " << int(book->error);
+  EXPECT_EQ(CellsOf(sheet->cells), typed);
+  EXPECT_FALSE(book->undoHistory.CanRedo());
+  ASSERT_TRUE(book->UndoStep());
+  EXPECT_EQ(CellsOf(sheet->cells).size(), 1u);
+  SetBulkBudgetForTesting(kBulkBudgetPages);
+}
+
+// =A1 typed over B100001:B130001 is stored as =R[-100000]C[-1] and longer:
+// counted as stored, it is refused before it takes a page at every budget
+// that cannot hold it, and taken with a working undo where it fits.
+TEST_F(EditRoomStories, AFormulaOverARangeIsCountedAsStored) {
+  const UndoRange range = {1, 100000, 1, 130000};
+  int taken = 0;
+  for (uint32_t budget = 150; budget <= 290; budget += 5) {
+    SCOPED_TRACE(budget);
+    NewBook();
+    BulkBudgetLimit limit(budget);
+    const PageCount pages;
+    if (!Type("=A1", range)) {
+      ExpectRefusedAtOnce(pages, {}, -1);
+      continue;
+    }
+    ++taken;
+    const CellRecord* last = sheet->cells.GetCell(130000, 1);
+    ASSERT_NE(last, nullptr);
+    ASSERT_TRUE(last->IsFormula());
+    ASSERT_TRUE(book->UndoStep());
+    EXPECT_TRUE(CellsOf(sheet->cells).empty());
+  }
+  EXPECT_GT(taken, 0);
+}
+
+}  // namespace
