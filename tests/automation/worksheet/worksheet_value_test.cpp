@@ -10,6 +10,7 @@
 
 #include "core/base/error_code.h"
 #include "tests/core/bulk_budget_limit.h"
+#include "tests/core/page_count.h"
 
 namespace {
 
@@ -116,6 +117,25 @@ TEST(WorksheetValue, AFillThatCannotFitIsRefusedWithTheRangeAsItWas) {
   EXPECT_TRUE(FillRangeWithValue(&cells, {0, 0, 9, 499}, Number(3)));
   EXPECT_TRUE(FillRangeWithValue(&cells, grid, WorksheetValue{}));
   EXPECT_EQ(CellCount(cells), 0u);
+}
+
+// A column of long texts beside the range: a fill would split every block of
+// it, so it is refused before it takes a page, and a fill of one cell after
+// it is taken.
+TEST(WorksheetValue, AFillThatWouldSplitTheBlocksBesideItIsRefusedAtOnce) {
+  CellStore cells;
+  const std::string longText(500, 'd');
+  ASSERT_TRUE(FillRangeWithValue(&cells, {3, 0, 3, 5000}, Text(longText.c_str())));
+  const uint32_t before = CellCount(cells);
+  // 67 blocks of new texts and their spare ones fit; the splits do not.
+  BulkBudgetLimit limit(120);
+  const PageCount pages;
+  const std::string shortText(100, 'f');
+  EXPECT_FALSE(FillRangeWithValue(&cells, {5, 0, 5, 5000}, Text(shortText.c_str())));
+  EXPECT_TRUE(pages.Untouched()) << "held " << pages.Held();
+  EXPECT_EQ(CellCount(cells), before);
+  EXPECT_TRUE(FillRangeWithValue(&cells, {7, 0, 7, 0}, Number(1)));
+  EXPECT_EQ(CellCount(cells), before + 1);
 }
 
 }  // namespace
