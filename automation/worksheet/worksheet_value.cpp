@@ -90,7 +90,7 @@ uint32_t WorksheetValueRecordSize(const WorksheetValue& value) {
 bool NewCellsMayFit(const CellStore& cells, const CellRange& range, uint64_t blocks) {
   EditRoom room;
   room.newBlocks = blocks;
-  room.stepBlocks = kCellsStepSpareBlocks;
+  room.stepBlocks = kCellsStepMoveBlocks;
   const uint64_t available = EditRoomAvailable(cells, 0);
   if (room.Needed() > available) return false;
   room.splitBlocks =

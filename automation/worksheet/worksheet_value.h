@@ -43,7 +43,7 @@ template <class Write>
 bool ReplaceRangeWholly(CellStore* cells, const CellRange& range, Write write) {
   CellStore replaced;
   if (!cells->MoveRangeTo(range.firstColumn, range.lastColumn, range.firstRow, range.lastRow, &replaced,
-                          kCellsStepSpareBlocks))
+                          kCellsStepMoveBlocks))
     return false;
   if (write()) return true;
   cells->PutRangeBack(range.firstColumn, range.lastColumn, range.firstRow, range.lastRow, &replaced);

@@ -70,11 +70,13 @@ uint64_t RowTablePagesToReach(const RowTable& rows, uint32_t row) {
   return pages > held ? pages - held : 0;
 }
 
-bool GatherSpareBlocks(CellStore* into, CellStore* from, uint32_t count) {
+bool GatherSpareBlocks(CellStore* into, CellStore* from, uint32_t need, uint32_t want) {
   const uint32_t had = into->PoolCount();
   const uint32_t given = from ? from->GiveSpareBlocks(into, UINT32_MAX) : 0;
   const uint32_t before = had + given;
-  if (into->ReserveSpareBlocks(count))
+  uint32_t held = before;
+  while (held < want && BulkPagesLeft() > 0 && into->ReserveSpareBlocks(held + 1)) ++held;
+  if (held >= need)
     return true;
   into->TrimPool(before);
   if (from)

@@ -12,12 +12,15 @@
 #include "core/cells/cell_store.h"
 #include "core/cells/row_table.h"
 
-// Blocks a cells step keeps in its own pool from the moment it is recorded:
-// its undo and its redo move the present cells out and the kept ones back
-// in, and an edit that fails part way moves the kept ones back; each of
-// those moves takes at most this many blocks beyond those it frees, so none
-// of them needs memory that a later edit may have taken.
-constexpr uint32_t kCellsStepSpareBlocks = 8;
+// The most blocks that one application of a cells step takes beyond those
+// it frees: its undo and its redo move the present cells out and the kept
+// ones back in, and an edit that fails part way moves the kept ones back.
+constexpr uint32_t kCellsStepMoveBlocks = 6;
+// Blocks a cells step keeps in its own pool from the moment it is recorded,
+// so that none of those moves needs memory a later edit may have taken.
+// Twice what a move takes: an application may leave the chain a block or
+// two longer, and the next one still finds its blocks.
+constexpr uint32_t kCellsStepSpareBlocks = 2 * kCellsStepMoveBlocks;
 
 struct EditRoom {
   // The edit's new records, as they will be stored.
@@ -62,10 +65,10 @@ uint64_t RowTablePagesToReach(const RowTable& rows, uint32_t row);
 
 // Hands spare blocks from one store's pool to another's, so that a move
 // between stores finds every block it counted in the pools it takes from:
-// all of from's spare blocks go to into, then into's pool is made up to
-// count from the budget. False, with both pools and the pages charged as
-// they were, when the budget cannot make it up.
-bool GatherSpareBlocks(CellStore* into, CellStore* from, uint32_t count);
+// all of from's spare blocks go to into, whose pool is then made up to want
+// blocks as far as the budget allows. False, with both pools and the pages
+// charged as they were, when into holds fewer than need.
+bool GatherSpareBlocks(CellStore* into, CellStore* from, uint32_t need, uint32_t want);
 
 // After the moves: into keeps at most count of from's spare blocks; the
 // rest of from's pool goes back to the budget.

@@ -93,7 +93,7 @@ bool UndoCellsAndStyles(CWorkBook* book, CWorkSheet* sheet, int32_t index) {
     return Fail(book, kWorkbookInvalidCacheIndex);
   const UndoRange rect = SnapshotRect(step);
   CellStore* kept = cells && step.snapshot ? &step.snapshot->cells : nullptr;
-  if (kept && !GatherSpareBlocks(&sheet->cells, kept, kCellsStepSpareBlocks))
+  if (kept && !GatherSpareBlocks(&sheet->cells, kept, kCellsStepMoveBlocks, kCellsStepSpareBlocks))
     return Fail(book, kWorkbookOutOfMemory);
   if (!history.SnapshotRange(book, sheet, rect, kUndoScratchRecord, cells, formats, true)) {
     if (kept)

@@ -100,9 +100,9 @@ TEST(WorksheetValue, AFillThatCannotFitIsRefusedWithTheRangeAsItWas) {
   ASSERT_TRUE(FillRangeWithValue(&cells, {0, 0, 3, 9}, Number(1)));
   ASSERT_TRUE(FillRangeWithValue(&cells, {5, 0, 5, 0}, Text("kept")));
   const uint32_t before = CellCount(cells);
-  // 10 blocks of numbers, 3 for the block the writes land in, 8 for moving
+  // 10 blocks of numbers, 3 for the block the writes land in, 6 for moving
   // the range's cells back and 4 to spare: the last budget that fits.
-  BulkBudgetLimit limit(25);
+  BulkBudgetLimit limit(23);
   const uint32_t charged = BulkPagesCharged();
   const CellRange wide = {0, 0, 9, 19999};  // 200,000 numbers need 367 blocks
   EXPECT_FALSE(FillRangeWithValue(&cells, wide, Number(2)));

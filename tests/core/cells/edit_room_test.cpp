@@ -105,16 +105,17 @@ TEST(EditRoom, SpareBlocksAreGatheredWholeOrNotAtAll) {
     SCOPED_TRACE(left);
     BulkBudgetLimit budget(left);
     const PageCount pages;
-    // 1 + 3 held, 4 more wanted: the budget must give them all.
-    ASSERT_FALSE(GatherSpareBlocks(&into, &from, 8));
+    // 1 + 3 held, 4 more needed: the budget must give them all.
+    ASSERT_FALSE(GatherSpareBlocks(&into, &from, 8, 10));
     EXPECT_EQ(pages.Held(), 0);
     EXPECT_EQ(into.PoolCount(), 1u);
     EXPECT_EQ(from.PoolCount(), 3u);
   }
   {
-    // The last budget that makes it up.
+    // The last budget that makes up what is needed; what is wanted beyond
+    // it is taken as far as the budget goes.
     BulkBudgetLimit budget(4);
-    ASSERT_TRUE(GatherSpareBlocks(&into, &from, 8));
+    ASSERT_TRUE(GatherSpareBlocks(&into, &from, 8, 10));
     EXPECT_EQ(into.PoolCount(), 8u);
     EXPECT_EQ(from.PoolCount(), 0u);
   }

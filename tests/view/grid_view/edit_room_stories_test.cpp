@@ -18,6 +18,8 @@
 #include "tests/core/allocation_limit.h"
 #include "tests/core/bulk_budget_limit.h"
 #include "tests/core/page_count.h"
+#include "test_random.h"
+#include "test_seed.h"
 #include "view/draw_context/portable_text_measurer.h"
 #include "view/grid_view/cell_from_text.h"
 
@@ -202,6 +204,39 @@ TEST_F(EditRoomStories, AFormulaOverARangeIsCountedAsStored) {
     EXPECT_TRUE(CellsOf(sheet->cells).empty());
   }
   EXPECT_GT(taken, 0);
+}
+
+// Random typed ranges and Deletes over random cells: once a step is taken,
+// its undo and redo work with no page left in the budget, as the step keeps
+// the blocks they move cells with.
+TEST_F(EditRoomStories, StepsAreUndoneAndRedoneWithNoPageLeft) {
+  const uint32_t seed = TestSeed(115);
+  SCOPED_TRACE(SeedTrace(seed));
+  TestRng rng{seed};
+  for (int trial = 0; trial < 60; ++trial) {
+    SCOPED_TRACE(trial);
+    NewBook();
+    for (int i = 0; i < 40; ++i) {
+      const uint16_t column = uint16_t(rng.Below(6));
+      const uint32_t row = rng.Below(400);
+      ASSERT_TRUE(Type(std::string(1 + rng.Below(rng.OneIn(3) ? 2000 : 60), 'a'),
+                       {column, row, uint16_t(column + rng.Below(2)), row + rng.Below(40)}));
+    }
+    for (int edit = 0; edit < 6; ++edit) {
+      SCOPED_TRACE(edit);
+      const uint16_t column = uint16_t(rng.Below(7));
+      const uint32_t row = rng.Below(420);
+      const UndoRange range = {column, row, uint16_t(column + rng.Below(3)), row + rng.Below(100)};
+      const std::vector<Bytes> before = CellsOf(sheet->cells);
+      const bool taken = rng.OneIn(3) ? book->undoHistory.RecordCellsMovedOut(book.get(), range)
+                                      : Type(std::string(1 + rng.Below(700), 'z'), range);
+      ASSERT_TRUE(taken);
+      const std::vector<Bytes> after = CellsOf(sheet->cells);
+      SetBulkBudgetForTesting(BulkPagesCharged());
+      ExpectUndoAndRedo(before, after);
+      SetBulkBudgetForTesting(kBulkBudgetPages);
+    }
+  }
 }
 
 }  // namespace
