@@ -78,6 +78,16 @@ bool UndoHistory::RestoreCells(CWorkBook* book, CWorkSheet* sheet, int32_t index
   }
   const uint16_t column = record.valueColumn;
   const uint32_t row = record.valueRow;
+  // A plain cell is replaced in place: the insert takes what its split
+  // needs before the present record goes, and nothing more, so that a cell
+  // cleared at the memory bound comes back in the room it left.
+  const CellRecord* present = sheet->cells.GetCell(row, column);
+  if (record.valueKind != kUndoValueEmpty && !(present && present->IsSpillingArrayFormula())) {
+    if (sheet->cells.InsertCell(AsCellRecord(record.text), nullptr))
+      return true;
+    book->error = kWorkbookOutOfMemory;
+    return false;
+  }
   // A spare block first, so that the insert after the deletion cannot fail
   // for want of one and lose the cell.
   if (record.valueKind != kUndoValueEmpty && !sheet->cells.ReserveBlock()) {
@@ -317,8 +327,20 @@ void UndoHistory::FinishCellsEdit() {
 }
 
 bool UndoHistory::RecordCellsMovedOut(CWorkBook* book, const UndoRange& range) {
-  const int32_t index = BeginStep(book, kUndoStepCellsAndStyles, range);
   CWorkSheet* sheet = book->activeWorksheet;
+  // One plain cell is kept in a step of its own, outside the budget: clearing
+  // it needs no block, and its undo puts it back where it left room.
+  if (sheet && range.firstColumn == range.lastColumn && range.firstRow == range.lastRow &&
+      range.lastColumn <= kMaxColumn && range.lastRow <= kMaxRow) {
+    const CellRecord* cell = sheet->cells.GetCell(range.firstRow, range.firstColumn);
+    if (!cell || !cell->IsSpillingArrayFormula()) {
+      if (!RecordCells(book, range))
+        return false;
+      sheet->cells.DeleteRange(range.firstColumn, range.lastColumn, range.firstRow, range.lastRow, nullptr, true);
+      return true;
+    }
+  }
+  const int32_t index = BeginStep(book, kUndoStepCellsAndStyles, range);
   if (!sheet || !SnapshotRange(book, sheet, range, index, true, false, true, kCellsStepSpareBlocks))
     return FailStep(book, index);
   // A cleared array formula takes its whole result with it, as deleting it

@@ -164,8 +164,9 @@ class UndoHistory {
   bool RecordCellsAndStyles(CWorkBook* book, const UndoRange& range, bool cells, bool formats);
   // Clearing the rectangle's contents: its cells move into the step instead
   // of being copied, leaving the rectangle empty, so that clearing cells
-  // never needs the memory it frees. False with kWorkbookOutOfMemory and
-  // nothing changed.
+  // never needs the memory it frees; the step keeps the blocks its undo and
+  // redo move them with. One plain cell is kept as RecordCells keeps it,
+  // outside the budget. False with kWorkbookOutOfMemory and nothing changed.
   bool RecordCellsMovedOut(CWorkBook* book, const UndoRange& range);
   bool RecordColumnWidths(CWorkBook* book, uint16_t firstColumn, uint16_t lastColumn);
   bool RecordRowHeights(CWorkBook* book, uint32_t firstRow, uint32_t lastRow);

@@ -111,6 +111,38 @@ TEST_F(EditRoomStories, TypedRangeAndItsDeleteAreUndoneAtEveryBudget) {
   EXPECT_GT(deletedAt, 0);
 }
 
+// Cells typed one at a time until a budget of 60 pages is full: Delete of
+// one cell is taken, with an undo and a redo, however full the budget; a
+// Delete of a range is refused at once when its step's blocks are not left.
+TEST_F(EditRoomStories, ACellIsDeletedAndPutBackWithTheBudgetFull) {
+  BulkBudgetLimit limit(60);
+  CellFromTextResult result;
+  const std::string text(300, 'f');
+  uint32_t typed = 0;
+  while (typed < 2000 && StoreCellFromText(book.get(), portable.Measurer(), text.c_str(), typed / 4,
+                                           uint16_t(typed % 4), true, true, &result))
+    ++typed;
+  ASSERT_GT(typed, 100u);
+  ASSERT_LT(typed, 2000u);
+  for (const uint32_t cell : {0u, typed / 2, typed - 1}) {
+    SCOPED_TRACE(cell);
+    const UndoRange one = {uint16_t(cell % 4), cell / 4, uint16_t(cell % 4), cell / 4};
+    const std::vector<Bytes> before = CellsOf(sheet->cells);
+    ASSERT_TRUE(book->undoHistory.RecordCellsMovedOut(book.get(), one)) << "error " << int(book->error);
+    EXPECT_EQ(sheet->cells.GetCell(one.firstRow, one.firstColumn), nullptr);
+    ExpectUndoAndRedo(before, CellsOf(sheet->cells));
+    ASSERT_TRUE(book->UndoStep());
+  }
+  const UndoRange rows = {0, 0, 3, 9};
+  const std::vector<Bytes> before = CellsOf(sheet->cells);
+  const int32_t step = book->undoHistory.Current();
+  const PageCount pages;
+  if (book->undoHistory.RecordCellsMovedOut(book.get(), rows))
+    ExpectUndoAndRedo(before, CellsOf(sheet->cells));
+  else
+    ExpectRefusedAtOnce(pages, before, step);
+}
+
 // A1:A1301 numbered by a series; a long text typed over B1:E1301 would split
 // a block for every row of numbers: refused before it takes a page, and the
 // series' undo still works.
