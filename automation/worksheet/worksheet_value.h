@@ -42,11 +42,12 @@ WorksheetValue ReadWorksheetValue(const CellRecord* cell);
 template <class Write>
 bool ReplaceRangeWholly(CellStore* cells, const CellRange& range, Write write) {
   CellStore replaced;
+  const uint32_t blocksBefore = cells->BlockCount();
   if (!cells->MoveRangeTo(range.firstColumn, range.lastColumn, range.firstRow, range.lastRow, &replaced,
                           kCellsStepMoveBlocks))
     return false;
   if (write()) return true;
-  cells->PutRangeBack(range.firstColumn, range.lastColumn, range.firstRow, range.lastRow, &replaced);
+  cells->PutRangeBack(range.firstColumn, range.lastColumn, range.firstRow, range.lastRow, &replaced, blocksBefore);
   return false;
 }
 

@@ -333,7 +333,7 @@ bool CellStore::MoveCellsFrom(CellStore* source) {
 }
 
 bool CellStore::PutRangeBack(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow,
-                             CellStore* saved) {
+                             CellStore* saved, uint32_t blocksBefore) {
   // The blocks emptied stay in the pool for the move: the heap may have
   // nothing left to give.
   DeleteRange(firstColumn, lastColumn, firstRow, lastRow, nullptr, false);
@@ -344,6 +344,8 @@ bool CellStore::PutRangeBack(uint16_t firstColumn, uint16_t lastColumn, uint32_t
     Compact(false);
     back = MoveCellsFrom(saved);
   }
+  if (back && blockCount_ > blocksBefore)
+    Compact(true);
   FreePool();
   saved->FreePool();
   if (!back)

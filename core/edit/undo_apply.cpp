@@ -408,12 +408,8 @@ void UndoHistory::RollBackLast(CWorkBook* book, CWorkSheet* sheet) {
     // stays with them: its undo puts them back once memory allows.
     if (kind != kUndoOwnsFormats &&
         !sheet->cells.PutRangeBack(rect.firstColumn, rect.lastColumn, rect.firstRow, rect.lastRow,
-                                   &step.snapshot->cells))
+                                   &step.snapshot->cells, editBlocksBefore_))
       return;
-    // The writes may have split blocks that the cells put back leave half
-    // empty: the chain is packed to give back every page the edit took.
-    if (kind != kUndoOwnsFormats && sheet->cells.BlockCount() > editBlocksBefore_)
-      sheet->cells.Compact(true);
     if (kind != kUndoOwnsCells) {
       RestoreCellsAndStyles(book, sheet, rect, current_, false, true);
       // Styles the failed edit registered are used by nothing now.

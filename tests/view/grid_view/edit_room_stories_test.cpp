@@ -89,6 +89,8 @@ TEST_F(EditRoomStories, TypedRangeAndItsDeleteAreUndoneAtEveryBudget) {
     const std::vector<Bytes> empty = CellsOf(sheet->cells);
     const PageCount typing;
     if (!Type(std::string(300, 'x'), {0, 0, 2, 299})) {
+      // Every budget above the last refused takes the edit.
+      ASSERT_EQ(typedAt, 0);
       ExpectRefusedAtOnce(typing, empty, -1);
       continue;
     }
