@@ -146,9 +146,7 @@ uint64_t BlockStore::BlocksForRecords(uint64_t count, uint32_t size) {
 
 uint64_t BlockStore::BlocksForBytes(uint64_t bytes) { return (bytes + kBlockPayload - 1) / kBlockPayload; }
 
-bool BlockStore::CouldHoldBlocks(uint64_t blocks) const {
-  return blocks <= uint64_t(poolCount_) + BulkPagesLeft();
-}
+uint64_t BlockStore::BlocksAvailable() const { return uint64_t(poolCount_) + BulkPagesLeft(); }
 
 bool BlockStore::ReserveBlock() { return ReserveBlocks(1); }
 

@@ -189,7 +189,10 @@ class BlockStore {
   // and the pages left in the bulk budget together: an edit bound to run
   // out of memory half done is refused before it changes anything. The
   // blocks of the chain are no room: they hold cells the edit may keep.
-  bool CouldHoldBlocks(uint64_t blocks) const;
+  bool CouldHoldBlocks(uint64_t blocks) const { return blocks <= BlocksAvailable(); }
+  // The pool's blocks and the pages left in the bulk budget: all that an
+  // edit of the store may take.
+  uint64_t BlocksAvailable() const;
 
   // Steps from a block to the next one taken by the cursor walks and the
   // searches of every store, so that a test can tell a walk positioned at

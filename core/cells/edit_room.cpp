@@ -17,7 +17,7 @@ uint64_t EditRoom::Needed() const {
 }
 
 uint64_t EditRoomAvailable(const CellStore& store, uint64_t freedPages) {
-  return AddCapped(uint64_t(store.PoolCount()) + BulkPagesLeft(), freedPages);
+  return AddCapped(store.BlocksAvailable(), freedPages);
 }
 
 bool EditRoomFits(const CellStore& store, const EditRoom& room) {

@@ -340,9 +340,22 @@ bool UndoHistory::RecordCellsMovedOut(CWorkBook* book, const UndoRange& range) {
       return true;
     }
   }
+  // The cells move aside before the step is taken, so that a clearing
+  // refused for want of memory keeps the steps that were undone.
+  CWorkSheet* snapshot = sheet && ValidRange(range) ? NewWorksheet(sheet->name, 1) : nullptr;
+  if (!snapshot || !sheet->cells.MoveRangeTo(range.firstColumn, range.lastColumn, range.firstRow, range.lastRow,
+                                             &snapshot->cells, kCellsStepSpareBlocks)) {
+    delete snapshot;
+    book->error = kWorkbookOutOfMemory;
+    return false;
+  }
   const int32_t index = BeginStep(book, kUndoStepCellsAndStyles, range);
-  if (!sheet || !SnapshotRange(book, sheet, range, index, true, false, true, kCellsStepSpareBlocks))
-    return FailStep(book, index);
+  UndoRecord& record = records_[index];
+  const uint8_t flags = CornerFlags(range);
+  record.snapshotFirst = {range.firstColumn, range.firstRow, flags};
+  record.snapshotLast = {range.lastColumn, range.lastRow, flags};
+  record.snapshot = snapshot;
+  record.storageKind = kUndoOwnsCells;
   // A cleared array formula takes its whole result with it, as deleting it
   // does, also the part outside the rectangle.
   ForEachRecord(records_[index].snapshot->cells, [&](const CellRecord& cell) {

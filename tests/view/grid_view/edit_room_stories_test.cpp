@@ -139,10 +139,14 @@ TEST_F(EditRoomStories, ACellIsDeletedAndPutBackWithTheBudgetFull) {
   const std::vector<Bytes> before = CellsOf(sheet->cells);
   const int32_t step = book->undoHistory.Current();
   const PageCount pages;
-  if (book->undoHistory.RecordCellsMovedOut(book.get(), rows))
+  ASSERT_TRUE(book->undoHistory.CanRedo());
+  if (book->undoHistory.RecordCellsMovedOut(book.get(), rows)) {
     ExpectUndoAndRedo(before, CellsOf(sheet->cells));
-  else
+  } else {
     ExpectRefusedAtOnce(pages, before, step);
+    // The undone Delete is still there to redo.
+    EXPECT_TRUE(book->undoHistory.CanRedo());
+  }
 }
 
 // A1:A1301 numbered by a series; a long text typed over B1:E1301 would split
@@ -151,11 +155,17 @@ TEST_F(EditRoomStories, ACellIsDeletedAndPutBackWithTheBudgetFull) {
 TEST_F(EditRoomStories, TextBesideAColumnOfNumbersIsRefusedBeforeItSplitsBlocks) {
   ASSERT_TRUE(Type("1", {0, 0, 0, 0}));
   ASSERT_EQ(FillDataSeries(book.get(), CellRange{0, 0, 0, 1300}), kSeriesFilled);
+  ASSERT_TRUE(Type(std::string(264, 's'), {1, 0, 1, 0}));
   const std::vector<Bytes> numbered = CellsOf(sheet->cells);
   BulkBudgetLimit limit(225);
-  const PageCount pages;
+  const PageCount typing;
   EXPECT_FALSE(Type(std::string(264, 'b'), {1, 0, 4, 1300}));
-  ExpectRefusedAtOnce(pages, numbered, 1);
+  ExpectRefusedAtOnce(typing, numbered, 2);
+  // The same text as a series from B1.
+  const PageCount filling;
+  EXPECT_EQ(FillDataSeries(book.get(), CellRange{1, 0, 4, 1300}), kSeriesFailed);
+  ExpectRefusedAtOnce(filling, numbered, 2);
+  ASSERT_TRUE(book->UndoStep());
   ASSERT_TRUE(book->UndoStep());
   EXPECT_EQ(CellsOf(sheet->cells).size(), 1u);
 }
