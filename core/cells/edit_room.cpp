@@ -60,7 +60,20 @@ uint64_t SplitBlocksOfWrite(const CellStore& store, uint16_t firstColumn, uint16
   // past its middle, and keeps no less than half its bytes of new cells.
   if (followed)
     blocks = AddCapped(blocks, AddCapped(newBlocks, 1));
-  return blocks;
+  // However the writes split blocks, the store packs its chain once its
+  // free bytes pass both a megabyte and a fifth of its blocks, and later
+  // splits take the blocks packing emptied: the chain never holds more
+  // than that beyond its records, which the blocks it has and the new ones
+  // bound.
+  // The count of free bytes that decides it runs a little behind the
+  // truth (a record replaced does not give its bytes back), so a third is
+  // taken for the fifth.
+  const uint64_t records = AddCapped(store.BlockCount(), newBlocks);
+  const uint64_t slack = records / (kCompactionRatio - 2) > kCompactionMinFreeBytes / kBlockPayload
+                             ? records / (kCompactionRatio - 2)
+                             : kCompactionMinFreeBytes / kBlockPayload;
+  const uint64_t packed = slack + kBlocksPerLanding;
+  return blocks < packed ? blocks : packed;
 }
 
 uint64_t RowTablePagesToReach(const RowTable& rows, uint32_t row) {

@@ -54,8 +54,10 @@ bool EditRoomFits(const CellStore& store, const EditRoom& room);
 // where it begins; each landing may split a block in two new ones and
 // leave the block written before it short. Cells written ahead of cells
 // that stay carry them along from block to block, and a block then keeps
-// no less than half its bytes of new cells: up to newBlocks + 1 more.
-// Counting stops once it passes limit.
+// no less than half its bytes of new cells: up to newBlocks + 1 more. And
+// as the store packs its chain once free bytes pass both a megabyte and a
+// fifth of its blocks, never more than that slack over the blocks it has and
+// the new ones. Counting stops once it passes limit.
 uint64_t SplitBlocksOfWrite(const CellStore& store, uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow,
                             uint32_t lastRow, uint64_t newBlocks, uint64_t limit = UINT64_MAX);
 
