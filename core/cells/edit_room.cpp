@@ -65,13 +65,15 @@ uint64_t SplitBlocksOfWrite(const CellStore& store, uint16_t firstColumn, uint16
   // splits take the blocks packing emptied: the chain never holds more
   // than that beyond its records, which the blocks it has and the new ones
   // bound.
-  // The count of free bytes that decides it runs a little behind the
-  // truth (a record replaced does not give its bytes back), so a third is
-  // taken for the fifth.
+  // A fifth of the blocks free is a quarter more than the records take;
+  // the count of free bytes that decides it runs a little behind the truth
+  // (a record replaced does not give its bytes back), so an eighth of that
+  // quarter is added.
   const uint64_t records = AddCapped(store.BlockCount(), newBlocks);
-  const uint64_t slack = records / (kCompactionRatio - 2) > kCompactionMinFreeBytes / kBlockPayload
-                             ? records / (kCompactionRatio - 2)
-                             : kCompactionMinFreeBytes / kBlockPayload;
+  const uint64_t quarter = records / (kCompactionRatio - 1);
+  const uint64_t fifthFree = quarter + quarter / 8;
+  const uint64_t slack =
+      fifthFree > kCompactionMinFreeBytes / kBlockPayload ? fifthFree : kCompactionMinFreeBytes / kBlockPayload;
   const uint64_t packed = slack + kBlocksPerLanding;
   return blocks < packed ? blocks : packed;
 }
