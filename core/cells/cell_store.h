@@ -33,9 +33,10 @@ enum CellStoreError : uint8_t {
   kCellStoreBadRange = 4,
 };
 
-// Blocks an edit of cells leaves free beyond those it counts on: index
-// pages, and the few blocks that putting its cells back after a failure
-// part way may need.
+// Blocks an edit of cells leaves free beyond those it counts on, for the
+// index pages its passes may build. Added to an edit's room in one place
+// (EditRoom::Needed, core/cells/edit_room.h); the blocks that moving a
+// step's cells back takes are the step's own (kCellsStepSpareBlocks).
 constexpr uint64_t kEditSpareBlocks = 4;
 
 // Page flag bits 1 and 2: the page holds formula cells of the current

@@ -13,6 +13,7 @@
 
 #include "core/base/bulk_memory.h"
 #include "core/base/global_options.h"
+#include "core/cells/edit_room.h"
 #include "core/edit/data_series.h"
 #include "core/workbook/workbook.h"
 #include "tests/core/allocation_limit.h"
@@ -115,7 +116,8 @@ TEST_F(EditRoomStories, TypedRangeAndItsDeleteAreUndoneAtEveryBudget) {
 
 // Cells typed one at a time until a budget of 60 pages is full: Delete of
 // one cell is taken, with an undo and a redo, however full the budget; a
-// Delete of a range is refused at once when its step's blocks are not left.
+// Delete of a range is refused at once, keeping the undone steps, when its
+// step's blocks are not left, and taken when they are.
 TEST_F(EditRoomStories, ACellIsDeletedAndPutBackWithTheBudgetFull) {
   BulkBudgetLimit limit(60);
   CellFromTextResult result;
@@ -140,13 +142,16 @@ TEST_F(EditRoomStories, ACellIsDeletedAndPutBackWithTheBudgetFull) {
   const int32_t step = book->undoHistory.Current();
   const PageCount pages;
   ASSERT_TRUE(book->undoHistory.CanRedo());
-  if (book->undoHistory.RecordCellsMovedOut(book.get(), rows)) {
-    ExpectUndoAndRedo(before, CellsOf(sheet->cells));
-  } else {
-    ExpectRefusedAtOnce(pages, before, step);
-    // The undone Delete is still there to redo.
-    EXPECT_TRUE(book->undoHistory.CanRedo());
-  }
+  // Its step could not keep the blocks its undo moves cells with.
+  EXPECT_FALSE(book->undoHistory.RecordCellsMovedOut(book.get(), rows));
+  ExpectRefusedAtOnce(pages, before, step);
+  // The undone Delete is still there to redo.
+  EXPECT_TRUE(book->undoHistory.CanRedo());
+  // With those blocks and the move's own left, it is taken, and undone and
+  // redone.
+  BulkBudgetLimit more(kCellsStepSpareBlocks + kCellsStepMoveBlocks);
+  ASSERT_TRUE(book->undoHistory.RecordCellsMovedOut(book.get(), rows)) << "error " << int(book->error);
+  ExpectUndoAndRedo(before, CellsOf(sheet->cells));
 }
 
 // A1:A1301 numbered by a series; a long text typed over B1:E1301 would split
