@@ -13,6 +13,7 @@
 
 #include "core/base/bulk_memory.h"
 #include "core/base/global_options.h"
+#include "core/cells/cell_record.h"
 #include "core/cells/edit_room.h"
 #include "core/edit/data_series.h"
 #include "core/workbook/workbook.h"
@@ -253,6 +254,51 @@ TEST_F(EditRoomStories, AFormulaOverARangeIsCountedAsStored) {
     EXPECT_TRUE(CellsOf(sheet->cells).empty());
   }
   EXPECT_GT(taken, 0);
+}
+
+// A1 spills a result over A1:A20000; "x" typed into A1 replaces the whole
+// result, so its step copies all of it: at every budget the edit is refused
+// before it takes a page, or taken with an undo and a redo that give the
+// result back whole. A count of the copy over A1 alone admits it where the
+// copy runs out part way.
+TEST_F(EditRoomStories, AStepCopiesTheWholeResultOfAnArrayItReplaces) {
+  constexpr uint32_t kResultRows = 20000;
+  FormulaCellFields fields;
+  fields.formula = "={1}";
+  fields.formulaLength = 4;
+  fields.resultFlags = kResultArray | kResultCachedNumber;
+  fields.cachedNumber = 1;
+  fields.arrayRows = kResultRows;
+  uint8_t formula[128];
+  ASSERT_NE(BuildFormulaCell(formula, sizeof formula, 0, 0, fields), 0u);
+  ASSERT_TRUE(sheet->cells.InsertCell(AsCellRecord(formula), nullptr));
+  for (uint32_t row = 1; row < kResultRows; ++row) {
+    uint8_t value[kNumberCellSize];
+    ASSERT_TRUE(BuildNumberCell(value, sizeof value, row, 0, double(row + 1), kCellSpillValue));
+    ASSERT_TRUE(sheet->cells.InsertCell(AsCellRecord(value), nullptr));
+  }
+  const std::vector<Bytes> spilled = CellsOf(sheet->cells);
+  const uint64_t copy = sheet->cells.RangeCopyBlocks(0, 0, 0, kResultRows - 1);
+  ASSERT_GT(copy, 30u);
+  int refused = 0;
+  bool taken = false;
+  for (uint32_t budget = 10; budget < 200 && !taken; ++budget) {
+    SCOPED_TRACE(budget);
+    BulkBudgetLimit limit(budget);
+    const PageCount pages;
+    if (!Type("x", {0, 0, 0, 0})) {
+      ++refused;
+      ExpectRefusedAtOnce(pages, spilled, -1);
+      continue;
+    }
+    taken = true;
+    // The step holds the whole result, counted before the edit began.
+    EXPECT_GE(budget, copy + kCellsStepSpareBlocks);
+    EXPECT_EQ(CellsOf(sheet->cells).size(), 1u);
+    ExpectUndoAndRedo(spilled, CellsOf(sheet->cells));
+  }
+  EXPECT_TRUE(taken);
+  EXPECT_GT(refused, 30);
 }
 
 // Random typed ranges and Deletes over random cells: once a step is taken,
