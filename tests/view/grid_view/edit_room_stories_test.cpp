@@ -301,6 +301,31 @@ TEST_F(EditRoomStories, AStepCopiesTheWholeResultOfAnArrayItReplaces) {
   EXPECT_GT(refused, 30);
 }
 
+// ={1,2,3} typed into A1, then calculated, spills over A1:C1; its undo
+// takes the whole result out, and the step, now of cells, keeps the blocks
+// they move with: with no page left in the budget after it, the redo puts
+// the result back and the undo takes it out again.
+TEST_F(EditRoomStories, ATypedArrayFormulaIsRedoneWithNoPageLeft) {
+  for (const uint32_t filler : {0u, 3000u}) {
+    SCOPED_TRACE(filler);
+    NewBook();
+    for (uint32_t row = 0; row < filler; ++row) ASSERT_TRUE(Type(std::string(100, 'f'), {0, row + 1, 0, row + 1}));
+    CellFromTextResult result;
+    ASSERT_TRUE(StoreCellFromText(book.get(), portable.Measurer(), "={1,2,3}", 0, 0, true, true, &result));
+    ASSERT_TRUE(book->Recalculate(&sheet->cells));
+    ASSERT_NE(sheet->cells.GetCell(0, 2), nullptr);
+    const std::vector<Bytes> spilled = CellsOf(sheet->cells);
+    ASSERT_TRUE(book->UndoStep()) << "error " << int(book->error);
+    const std::vector<Bytes> before = CellsOf(sheet->cells);
+    ASSERT_EQ(sheet->cells.GetCell(0, 2), nullptr);
+    SetBulkBudgetForTesting(BulkPagesCharged());
+    EXPECT_TRUE(book->RedoStep()) << "error " << int(book->error);
+    EXPECT_TRUE(CellsOf(sheet->cells) == spilled);
+    ExpectUndoAndRedo(before, spilled);
+    SetBulkBudgetForTesting(kBulkBudgetPages);
+  }
+}
+
 // Random typed ranges and Deletes over random cells: once a step is taken,
 // its undo and redo work with no page left in the budget, as the step keeps
 // the blocks they move cells with.
