@@ -3,9 +3,12 @@
 // forth: the undo and redo of the paste, clearing the column and the undo
 // of that, which move the cells rather than copy them, and a second column
 // beside the first, which cannot fit and is refused, as is a column of the
-// longest texts into an empty workbook. Counters: seconds of processor time
-// of this thread for each (paste_s, undo_s, redo_s, clear_s, clear_undo_s,
-// refused_s, refused_long_s) and the pages charged after the paste.
+// longest texts into an empty workbook, and a column of shorter texts beside
+// it, which fits as packed cells but would split every block of the first.
+// Counters: seconds of processor time of this thread for each (paste_s,
+// undo_s, redo_s, clear_s, clear_undo_s, refused_s, refused_beside_s,
+// refused_long_s) and the pages charged after the paste and after the
+// refusals (pages, pages_after).
 
 #include <benchmark/benchmark.h>
 
@@ -56,6 +59,12 @@ void BM_ColumnPasteTakenBackAndForth(benchmark::State& state) {
         Timed(state, "clear", [&] { return b->undoHistory.RecordCellsMovedOut(b, column); });
     state.counters["clear_undo_s"] = Timed(state, "clear undo", [&] { return b->UndoStep(); });
     state.counters["refused_s"] = Timed(state, "second column", [&] { return !PasteIntoColumn(b, typed, kColumnE); });
+    // A shorter text beside it would fit as packed cells, but must split a
+    // block of the column for each row: refused by the count of splits.
+    const std::string shorter(100, 's');
+    state.counters["refused_beside_s"] =
+        Timed(state, "column beside", [&] { return !PasteIntoColumn(b, shorter, kColumnE); });
+    state.counters["pages_after"] = BulkPagesCharged();
     book.reset();
     auto empty = std::make_unique<CWorkBook>();
     empty->NewDocument();

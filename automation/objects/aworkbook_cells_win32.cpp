@@ -247,7 +247,7 @@ STDMETHODIMP CAWorkbook::PutRange(BSTR cells, SAFEARRAY* values) {
   CellStore& store = activeWorksheet->cells;
   // Cells bound to run out of memory half way are refused with the range as
   // it was, and cells that run out all the same leave it as it was.
-  if (!NewCellsMayFit(store, CellStore::BlocksForBytes(recordBytes))) return E_OUTOFMEMORY;
+  if (!NewCellsMayFit(store, range, CellStore::BlocksForBytes(recordBytes))) return E_OUTOFMEMORY;
   const bool stored = ReplaceRangeWholly(&store, range, [&] {
     CellCursor cursor;
     cursor.flags = kCursorAfterRecord;

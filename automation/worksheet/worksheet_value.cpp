@@ -32,7 +32,7 @@ uint64_t CellsOf(const CellRange& range) {
 // rectangle: a fill that is bound to run out of memory is refused before
 // the rectangle loses anything.
 bool FillMayFit(const CellStore& cells, const CellRange& range, const CellRecord* record) {
-  return NewCellsMayFit(cells, CellStore::BlocksForRecords(CellsOf(range), record->Size()));
+  return NewCellsMayFit(cells, range, CellStore::BlocksForRecords(CellsOf(range), record->Size()));
 }
 
 // Inserts the record at every cell of the rectangle, row by row.
@@ -87,8 +87,15 @@ uint32_t WorksheetValueRecordSize(const WorksheetValue& value) {
   return BuildValueRecord(value, 0, 0, &record);
 }
 
-bool NewCellsMayFit(const CellStore& cells, uint64_t blocks) {
-  return blocks < UINT64_MAX - kEditSpareBlocks && cells.CouldHoldBlocks(blocks + kEditSpareBlocks);
+bool NewCellsMayFit(const CellStore& cells, const CellRange& range, uint64_t blocks) {
+  EditRoom room;
+  room.newBlocks = blocks;
+  room.stepBlocks = kCellsStepMoveBlocks;
+  const uint64_t available = EditRoomAvailable(cells, 0);
+  if (room.Needed() > available) return false;
+  room.splitBlocks =
+      SplitBlocksOfWrite(cells, range.firstColumn, range.lastColumn, range.firstRow, range.lastRow, blocks, available);
+  return EditRoomFits(cells, room);
 }
 
 bool FillRangeWithValue(CellStore* cells, const CellRange& range, const WorksheetValue& value) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "core/cells/cell_store.h"
+#include "core/cells/edit_room.h"
 #include "core/edit/reference_adjust.h"
 
 enum WorksheetValueKind : uint8_t {
@@ -43,18 +44,20 @@ WorksheetValue ReadWorksheetValue(const CellRecord* cell);
 template <class Write>
 bool ReplaceRangeWholly(CellStore* cells, const CellRange& range, Write write) {
   CellStore replaced;
+  const uint32_t blocksBefore = cells->BlockCount();
   if (!cells->MoveReachTo(range.firstColumn, range.lastColumn, range.firstRow, range.lastRow, &replaced,
-                          kEditSpareBlocks))
+                          kCellsStepMoveBlocks))
     return false;
   if (write()) return true;
-  cells->PutRangeBack(range.firstColumn, range.lastColumn, range.firstRow, range.lastRow, &replaced);
+  cells->PutRangeBack(range.firstColumn, range.lastColumn, range.firstRow, range.lastRow, &replaced, blocksBefore);
   return false;
 }
 
-// Whether blocks more blocks of new cells fit the memory truly free
-// (CellStore::CouldHoldBlocks) with kEditSpareBlocks to spare: a request
-// bound to run out of memory is refused before it changes anything.
-bool NewCellsMayFit(const CellStore& cells, uint64_t blocks);
+// Whether blocks more blocks of new cells, written into the rectangle, fit
+// the memory truly free (EditRoom: with the blocks the writes split and
+// those the cells moved aside keep for coming back): a request bound to run
+// out of memory is refused before it changes anything.
+bool NewCellsMayFit(const CellStore& cells, const CellRange& range, uint64_t blocks);
 
 // Removes the rectangle's cells, then gives every cell of it the value: a
 // text cell (cut to kMaxCellTextLength characters), a number cell, or for

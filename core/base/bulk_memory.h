@@ -39,5 +39,10 @@ uint32_t BulkPagesLeft();
 // default), so that a test runs out of memory without taking it: the pages
 // charged already stay charged and count against it.
 void SetBulkBudgetForTesting(uint32_t pages);
+// The most pages charged at once since the last reset, so that a test can
+// tell an edit refused before it took anything from one that took pages
+// and gave them back.
+uint32_t BulkPagesPeakForTesting();
+void ResetBulkPagesPeakForTesting();
 
 #endif

@@ -182,9 +182,7 @@ uint64_t BlockStore::BlocksForRecords(uint64_t count, uint32_t size) {
 
 uint64_t BlockStore::BlocksForBytes(uint64_t bytes) { return (bytes + kBlockPayload - 1) / kBlockPayload; }
 
-bool BlockStore::CouldHoldBlocks(uint64_t blocks) const {
-  return blocks <= uint64_t(poolCount_) + BulkPagesLeft();
-}
+uint64_t BlockStore::BlocksAvailable() const { return uint64_t(poolCount_) + BulkPagesLeft(); }
 
 bool BlockStore::ReserveBlock() { return ReserveBlocks(1); }
 
@@ -235,6 +233,18 @@ void BlockStore::FreePoolDownTo(uint32_t count) {
     spareBlocks_ = next;
     --poolCount_;
   }
+}
+
+uint32_t BlockStore::GiveSpareBlocks(BlockStore* other, uint32_t count) {
+  uint32_t moved = 0;
+  while (moved < count && spareBlocks_ && other != this) {
+    CellBlock* block = spareBlocks_;
+    spareBlocks_ = block->next;
+    --poolCount_;
+    other->ReleaseBlock(block, false);
+    ++moved;
+  }
+  return moved;
 }
 
 void BlockStore::ClearPageIndex(bool freePages) {

@@ -148,6 +148,8 @@ class BlockStore {
   // Frees pool blocks until at most count are left: blocks an edit reserved
   // go back when it is refused.
   void FreePoolDownTo(uint32_t count);
+  // Moves up to count spare blocks onto other's pool; the number moved.
+  uint32_t GiveSpareBlocks(BlockStore* other, uint32_t count);
   // Empties this store (blocks to the heap) and copies the source's chain
   // block by block, taking blocks from the source's pool before the heap.
   // False when a block cannot be had; this store is then empty again.
@@ -188,7 +190,10 @@ class BlockStore {
   // and the pages left in the bulk budget together: an edit bound to run
   // out of memory half done is refused before it changes anything. The
   // blocks of the chain are no room: they hold cells the edit may keep.
-  bool CouldHoldBlocks(uint64_t blocks) const;
+  bool CouldHoldBlocks(uint64_t blocks) const { return blocks <= BlocksAvailable(); }
+  // The pool's blocks and the pages left in the bulk budget: all that an
+  // edit of the store may take.
+  uint64_t BlocksAvailable() const;
 
   // Steps from a block to the next one taken by the cursor walks and the
   // searches of every store, so that a test can tell a walk positioned at

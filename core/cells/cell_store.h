@@ -33,9 +33,10 @@ enum CellStoreError : uint8_t {
   kCellStoreBadRange = 4,
 };
 
-// Blocks an edit of cells leaves free beyond those it counts on: index
-// pages, and the few blocks that putting its cells back after a failure
-// part way may need.
+// Blocks an edit of cells leaves free beyond those it counts on, for the
+// index pages its passes may build. Added to an edit's room in one place
+// (EditRoom::Needed, core/cells/edit_room.h); the blocks that moving a
+// step's cells back takes are the step's own (kCellsStepSpareBlocks).
 constexpr uint64_t kEditSpareBlocks = 4;
 
 // Page flag bits 1 and 2: the page holds formula cells of the current
@@ -201,10 +202,12 @@ class CellStore : public BlockStore {
   // (with the cells results among them wrote, kResultWrittenCells) and
   // saved's, which it held before the edit, moved back in, with the
   // blocks the deletion emptied and those saved keeps spare; the pool is
-  // freed after. False, with saved's cells still in saved, only when even
-  // those cannot take them.
+  // freed after, and a chain left longer than blocksBefore (the blocks it
+  // had before the edit) is packed, so that the edit's splits give back
+  // their pages too. False, with saved's cells still in saved, only when
+  // even those cannot take them.
   bool PutRangeBack(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow,
-                    CellStore* saved);
+                    CellStore* saved, uint32_t blocksBefore = UINT32_MAX);
   // The most blocks a copy of the rectangle's cells takes, packed in order:
   // what an undo step that keeps them needs.
   uint64_t RangeCopyBlocks(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow) const;

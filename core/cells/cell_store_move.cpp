@@ -57,6 +57,9 @@ CellBlock* CellStore::TakeReservedBlock(CellStore* other) {
 bool CellStore::ReservePassBlocks(int64_t need, CellStore* other) {
   if (need <= int64_t(poolCount_) + other->poolCount_)
     return true;
+  // A move the budget cannot give its blocks to takes none of them.
+  if (need - int64_t(poolCount_) - other->poolCount_ > int64_t(BulkPagesLeft()))
+    return false;
   const uint32_t before = poolCount_;
   if (need - other->poolCount_ <= int64_t(kBulkBudgetPages) && ReserveBlocks(uint32_t(need - other->poolCount_)))
     return true;
@@ -342,7 +345,7 @@ bool CellStore::MoveCellsFrom(CellStore* source) {
 }
 
 bool CellStore::PutRangeBack(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow,
-                             CellStore* saved) {
+                             CellStore* saved, uint32_t blocksBefore) {
   // The blocks emptied stay in the pool for the move: the heap may have
   // nothing left to give. Outside the rectangle only cells an array result
   // wrote go: a formula the failed edit stored has none yet, and the cells
@@ -355,6 +358,8 @@ bool CellStore::PutRangeBack(uint16_t firstColumn, uint16_t lastColumn, uint32_t
     Compact(false);
     back = MoveCellsFrom(saved);
   }
+  if (back && blockCount_ > blocksBefore)
+    Compact(true);
   FreePool();
   saved->FreePool();
   if (!back)

@@ -3,6 +3,7 @@
 
 #include <new>
 
+#include "core/cells/edit_room.h"
 #include "core/edit/row_reorder.h"
 #include "core/workbook/workbook.h"
 
@@ -38,7 +39,9 @@ bool CWorkBook::ReorderCellRows(CellStore* store, uint16_t firstColumn, uint16_t
   const uint64_t copyBlocks = store->RangeCopyBlocks(firstColumn, lastColumn, firstRow, lastRow);
   CellStore reordered;
   CellStore original;
-  bool done = store->CouldHoldBlocks(copyBlocks + kEditSpareBlocks) &&
+  EditRoom room;
+  room.keptBlocks = copyBlocks;
+  bool done = EditRoomFits(*store, room) &&
               store->GatherRows(firstColumn, lastColumn, firstRow, lastRow, &reordered, rowIndex) &&
               store->MoveRangeTo(firstColumn, lastColumn, firstRow, lastRow, &original, kEditSpareBlocks);
   if (done && !store->MoveCellsFrom(&reordered)) {

@@ -1,6 +1,7 @@
 #include "core/edit/row_reorder.h"
 
 #include "core/base/bulk_memory.h"
+#include "core/cells/edit_room.h"
 #include "core/workbook/workbook.h"
 
 namespace {
@@ -83,7 +84,11 @@ bool RowReorder::Prepare(CWorkBook* book, CWorkSheet* sheet, const UndoRange& bl
   // The rows' cells are held twice at most: the reordered copy, and the
   // block's own cells moved out of the way as it moves in.
   const uint64_t copyBlocks = cells.RangeCopyBlocks(b.firstColumn, b.lastColumn, b.firstRow, b.lastRow);
-  bool done = cells.CouldHoldBlocks(copyBlocks + 2 * kEditSpareBlocks);
+  // The copy keeps spare blocks for its way back, as a step keeps them.
+  EditRoom room;
+  room.keptBlocks = copyBlocks;
+  room.stepBlocks = kEditSpareBlocks;
+  bool done = EditRoomFits(cells, room);
   if (done) {
     CellCursor cursor;
     for (uint32_t page = b.firstRow >> kPageShift; page <= b.lastRow >> kPageShift; ++page)

@@ -1,6 +1,7 @@
 #include "core/edit/sheet_backup.h"
 
 #include "core/base/bulk_memory.h"
+#include "core/cells/edit_room.h"
 #include "core/workbook/workbook.h"
 #include "core/workbook/worksheet.h"
 
@@ -26,6 +27,14 @@ uint64_t FormulaRewriteBlocks(CWorkBook* book, CWorkSheet* sheet, uint32_t opera
   return uint64_t(rewritten.BlockCount()) + originals.BlockCount() + AdjustedFormulaSplitBlocks(rewritten);
 }
 
+// Whether blocks more blocks fit the memory truly free, counted as the room
+// of every edit is, with its spare blocks added there.
+bool BlocksFit(const CWorkSheet& sheet, uint64_t blocks) {
+  EditRoom room;
+  room.keptBlocks = blocks;
+  return EditRoomFits(sheet.cells, room);
+}
+
 }  // namespace
 
 uint64_t SheetBackup::WholeCopyBlocks(const CWorkSheet& sheet) {
@@ -33,7 +42,7 @@ uint64_t SheetBackup::WholeCopyBlocks(const CWorkSheet& sheet) {
 }
 
 bool SheetBackup::WholeCopyFits(const CWorkSheet& sheet) {
-  return sheet.cells.CouldHoldBlocks(WholeCopyBlocks(sheet) + kEditSpareBlocks);
+  return BlocksFit(sheet, WholeCopyBlocks(sheet));
 }
 
 uint64_t SheetBackup::LinesEditBlocks(CWorkBook* book, CWorkSheet* sheet, uint32_t operation,
@@ -62,15 +71,15 @@ uint64_t SheetBackup::LinesEditBlocks(CWorkBook* book, CWorkSheet* sheet, uint32
   if (!removal) {
     // The inserted lines hold no cell: the undo keeps only their runs, and
     // each of the three runs with the worksheet kept aside.
-    most = whole + rowPages + 2 * runs + kEditSpareBlocks;
+    most = whole + rowPages + 2 * runs;
   } else {
-    const uint64_t edit = cells + runs + kEditSpareBlocks;
-    const uint64_t undo = cells + runs + whole + regrowth + runs + rowPages + kEditSpareBlocks;
-    const uint64_t redo = regrowth + (whole + regrowth) + cells + 2 * runs + kEditSpareBlocks;
+    const uint64_t edit = cells + runs;
+    const uint64_t undo = cells + runs + whole + regrowth + runs + rowPages;
+    const uint64_t redo = regrowth + (whole + regrowth) + cells + 2 * runs;
     most = edit > undo ? edit : undo;
     most = most > redo ? most : redo;
   }
-  if (!sheet->cells.CouldHoldBlocks(most))
+  if (!BlocksFit(*sheet, most))
     return most;
   bool refused = false;
   const uint64_t formulas = FormulaRewriteBlocks(book, sheet, operation, area, &refused);
@@ -81,7 +90,8 @@ uint64_t SheetBackup::LinesEditBlocks(CWorkBook* book, CWorkSheet* sheet, uint32
 
 bool SheetBackup::LinesEditFits(CWorkBook* book, CWorkSheet* sheet, uint32_t operation, const CellRange& area) {
   const uint64_t blocks = LinesEditBlocks(book, sheet, operation, area);
-  if (blocks != UINT64_MAX && sheet->cells.CouldHoldBlocks(blocks))
+  // An edit that refuses by itself (0) is left to give its own error.
+  if (blocks == 0 || (blocks != UINT64_MAX && BlocksFit(*sheet, blocks)))
     return true;
   book->error = kWorkbookOutOfMemory;
   return false;

@@ -23,9 +23,9 @@ class SheetBackup {
   // The blocks and pages Take(sheet) copies: every block of the cells and
   // the runs and every page of the row table, as they stand.
   static uint64_t WholeCopyBlocks(const CWorkSheet& sheet);
-  // Whether Take(sheet) can have its copy of the whole worksheet, with
-  // kEditSpareBlocks beside it, within the memory truly free
-  // (CellStore::CouldHoldBlocks).
+  // Whether Take(sheet) can have its copy of the whole worksheet within the
+  // memory truly free, counted as an edit's room is (EditRoomFits, with its
+  // spare blocks).
   static bool WholeCopyFits(const CWorkSheet& sheet);
   // The most blocks beyond those held now that inserting (operation
   // kEditRowsInserted, kEditColumnsInserted) or removing the lines of area,
@@ -38,8 +38,9 @@ class SheetBackup {
   // the grid, a formula grow too long); UINT64_MAX when memory ran out
   // counting.
   static uint64_t LinesEditBlocks(CWorkBook* book, CWorkSheet* sheet, uint32_t operation, const CellRange& area);
-  // The same as a check: false with the workbook's error
-  // kWorkbookOutOfMemory when they would not fit.
+  // The same as a check, the spare blocks of every edit added
+  // (EditRoomFits): false with the workbook's error kWorkbookOutOfMemory
+  // when they would not fit.
   static bool LinesEditFits(CWorkBook* book, CWorkSheet* sheet, uint32_t operation, const CellRange& area);
   // Copies the worksheet's cells and formats; false when memory runs out.
   bool Take(CWorkSheet* sheet);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <new>
 
+#include "core/cells/edit_room.h"
 #include "core/edit/array_result_cover.h"
 #include "core/edit/reference_adjust.h"
 #include "core/edit/row_reorder.h"
@@ -72,7 +73,7 @@ bool UndoCellOverArrayResult(CWorkBook* book, CWorkSheet* sheet, int32_t index) 
   UndoHistory& history = book->undoHistory;
   UndoRecord& step = history.Record(index);
   const UndoRange cell = {step.valueColumn, step.valueRow, step.valueColumn, step.valueRow};
-  if (!history.SnapshotRange(book, sheet, cell, kUndoScratchRecord, true, false, true))
+  if (!history.SnapshotRange(book, sheet, cell, kUndoScratchRecord, true, false, true, kCellsStepMoveBlocks))
     return false;
   UndoRecord& scratch = history.Record(kUndoScratchRecord);
   if (!history.RestoreCells(book, sheet, index)) {
@@ -82,7 +83,8 @@ bool UndoCellOverArrayResult(CWorkBook* book, CWorkSheet* sheet, int32_t index) 
     std::memset(&scratch, 0, sizeof(UndoRecord));
     return Fail(book, error);
   }
-  scratch.snapshot->cells.FreePool();
+  // As a cells step it keeps the blocks its redo moves cells with.
+  scratch.snapshot->cells.FreePoolDownTo(kCellsStepSpareBlocks);
   history.Free(index);
   history.MoveScratchInto(index);
   step.stepKind = kUndoStepCellsAndStyles;
@@ -108,7 +110,10 @@ bool UndoCells(CWorkBook* book, CWorkSheet* sheet, int32_t index) {
 
 // The cells swap by moving, never by copying: the present ones move into
 // the scratch record and the saved ones out of the step, so that a step
-// whose cells fill most of the memory can still be undone and redone.
+// whose cells fill most of the memory can still be undone and redone. The
+// blocks both moves take are the step's spare ones, gathered in the
+// worksheet's pool before either begins; what is left of them goes with
+// the step for its next application.
 bool UndoCellsAndStyles(CWorkBook* book, CWorkSheet* sheet, int32_t index) {
   UndoHistory& history = book->undoHistory;
   UndoRecord& step = history.Record(index);
@@ -117,11 +122,17 @@ bool UndoCellsAndStyles(CWorkBook* book, CWorkSheet* sheet, int32_t index) {
   if (!cells && !formats)
     return Fail(book, kWorkbookInvalidCacheIndex);
   const UndoRange rect = SnapshotRect(step);
-  if (!history.SnapshotRange(book, sheet, rect, kUndoScratchRecord, cells, formats, true))
+  CellStore* kept = cells && step.snapshot ? &step.snapshot->cells : nullptr;
+  if (kept && !GatherSpareBlocks(&sheet->cells, kept, kCellsStepMoveBlocks, kCellsStepSpareBlocks))
+    return Fail(book, kWorkbookOutOfMemory);
+  if (!history.SnapshotRange(book, sheet, rect, kUndoScratchRecord, cells, formats, true)) {
+    if (kept)
+      KeepSpareBlocks(kept, &sheet->cells, kCellsStepSpareBlocks);
     return false;
+  }
   UndoRecord& scratch = history.Record(kUndoScratchRecord);
   bool done = !formats || history.RestoreCellsAndStyles(book, sheet, rect, index, false, true);
-  if (done && cells && !sheet->cells.MoveCellsFrom(&step.snapshot->cells))
+  if (done && cells && !sheet->cells.MoveCellsFrom(kept))
     done = Fail(book, kWorkbookOutOfMemory);
   if (!done) {
     // What came back so far is put back as it was: the formats by a copy,
@@ -136,12 +147,18 @@ bool UndoCellsAndStyles(CWorkBook* book, CWorkSheet* sheet, int32_t index) {
       sheet->cells.TileRangeFromStore(out.firstColumn, out.lastColumn, out.firstRow, out.lastRow, out.firstColumn,
                                       out.lastColumn, out.firstRow, out.lastRow, scratch.snapshot->cells);
     }
+    if (kept) {
+      scratch.snapshot->cells.GiveSpareBlocks(&sheet->cells, UINT32_MAX);
+      KeepSpareBlocks(kept, &sheet->cells, kCellsStepSpareBlocks);
+    }
     history.Free(kUndoScratchRecord);
     std::memset(&scratch, 0, sizeof(UndoRecord));
     return Fail(book, error);
   }
-  if (cells)
-    scratch.snapshot->cells.FreePool();
+  if (cells) {
+    kept->GiveSpareBlocks(&sheet->cells, UINT32_MAX);
+    KeepSpareBlocks(&scratch.snapshot->cells, &sheet->cells, kCellsStepSpareBlocks);
+  }
   history.Free(index);
   history.MoveScratchInto(index);
   return true;
@@ -425,7 +442,7 @@ void UndoHistory::RollBackLast(CWorkBook* book, CWorkSheet* sheet) {
     // stays with them: its undo puts them back once memory allows.
     if (kind != kUndoOwnsFormats &&
         !sheet->cells.PutRangeBack(rect.firstColumn, rect.lastColumn, rect.firstRow, rect.lastRow,
-                                   &step.snapshot->cells))
+                                   &step.snapshot->cells, editBlocksBefore_))
       return;
     if (kind != kUndoOwnsCells) {
       RestoreCellsAndStyles(book, sheet, rect, current_, false, true);

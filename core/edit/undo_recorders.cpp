@@ -7,6 +7,7 @@
 #include <new>
 
 #include "core/base/bulk_memory.h"
+#include "core/cells/edit_room.h"
 #include "core/edit/array_result_cover.h"
 #include "core/edit/reference_adjust.h"
 #include "core/edit/sheet_backup.h"
@@ -89,6 +90,16 @@ bool UndoHistory::RestoreCells(CWorkBook* book, CWorkSheet* sheet, int32_t index
   }
   const uint16_t column = record.valueColumn;
   const uint32_t row = record.valueRow;
+  // A plain cell is replaced in place: the insert takes what its split
+  // needs before the present record goes, and nothing more, so that a cell
+  // cleared at the memory bound comes back in the room it left.
+  const CellRecord* present = sheet->cells.GetCell(row, column);
+  if (record.valueKind != kUndoValueEmpty && !(present && present->IsSpillingArrayFormula())) {
+    if (sheet->cells.InsertCell(AsCellRecord(record.text), nullptr))
+      return true;
+    book->error = kWorkbookOutOfMemory;
+    return false;
+  }
   // A spare block first, so that the insert after the deletion cannot fail
   // for want of one and lose the cell.
   if (record.valueKind != kUndoValueEmpty && !sheet->cells.ReserveBlock()) {
@@ -108,7 +119,7 @@ bool UndoHistory::RestoreCells(CWorkBook* book, CWorkSheet* sheet, int32_t index
 }
 
 bool UndoHistory::SnapshotRange(CWorkBook* book, CWorkSheet* sheet, const UndoRange& rect, int32_t index, bool cells,
-                                bool formats, bool moveCells) {
+                                bool formats, bool moveCells, uint32_t keepSpare) {
   UndoRecord& record = records_[index];
   CWorkSheet* snapshot = NewWorksheet(sheet->name, 1);
   if (!snapshot || !ValidRange(rect)) {
@@ -140,7 +151,7 @@ bool UndoHistory::SnapshotRange(CWorkBook* book, CWorkSheet* sheet, const UndoRa
   // change only once nothing else can.
   if (copied && cells && moveCells)
     copied = sheet->cells.MoveReachTo(rect.firstColumn, rect.lastColumn, rect.firstRow, rect.lastRow,
-                                      &snapshot->cells, kEditSpareBlocks);
+                                      &snapshot->cells, keepSpare);
   if (!copied) {
     delete snapshot;
     book->error = kWorkbookOutOfMemory;
@@ -267,8 +278,14 @@ bool UndoHistory::RecordCellsAndStyles(CWorkBook* book, const UndoRange& range, 
 bool UndoHistory::RecordRangeCopy(CWorkBook* book, const UndoRange& range, const UndoRange& kept, bool cells,
                                   bool formats) {
   const int32_t index = BeginStep(book, kUndoStepCellsAndStyles, range);
-  if (!book->activeWorksheet || !(cells || formats) ||
-      !SnapshotRange(book, book->activeWorksheet, kept, index, cells, formats)) {
+  bool recorded = book->activeWorksheet && (cells || formats) &&
+                  SnapshotRange(book, book->activeWorksheet, kept, index, cells, formats);
+  // A step of cells keeps the blocks its undo and redo move them with.
+  if (recorded && cells && !records_[index].snapshot->cells.ReserveSpareBlocks(kCellsStepSpareBlocks)) {
+    book->error = kWorkbookOutOfMemory;
+    recorded = false;
+  }
+  if (!recorded) {
     const uint8_t error = book->error;
     FailStep(book, index);
     if (error == kWorkbookTooManyStyles)
@@ -282,16 +299,36 @@ void UndoHistory::RecordScratchSnapshot(CWorkBook* book, const UndoRange& range)
   MoveScratchInto(BeginStep(book, kUndoStepCellsAndStyles, range));
 }
 
-bool UndoHistory::CellsStepFits(CWorkBook* book, CWorkSheet* sheet, const UndoRange& range, uint64_t newBlocks) {
-  const uint64_t room = uint64_t(sheet->cells.PoolCount()) + BulkPagesLeft();
+uint64_t UndoHistory::RedoTailPages() const {
+  uint64_t pages = 0;
+  for (int32_t i = current_ + 1; i <= lastAllowed_ && i < kUndoScratchRecord; ++i) {
+    const CWorkSheet* snapshot = records_[i].snapshot;
+    if (snapshot)
+      pages += uint64_t(snapshot->cells.BlockCount()) + snapshot->cells.PoolCount() +
+               snapshot->format.runs.BlockCount() + snapshot->format.runs.PoolCount();
+  }
+  return pages;
+}
+
+bool UndoHistory::CellsStepFits(CWorkBook* book, CWorkSheet* sheet, const UndoRange& range, uint64_t newBlocks,
+                                const UndoRange* copied) {
+  EditRoom room;
+  room.newBlocks = newBlocks;
+  room.stepBlocks = kCellsStepSpareBlocks;
+  // The step about to be recorded discards the undone ones.
+  room.freedPages = RedoTailPages();
+  const uint64_t available = EditRoomAvailable(sheet->cells, room.freedPages);
   // The new cells alone are counted first: an edit they already rule out is
   // refused without a walk of the cells it would replace.
-  if (newBlocks < room && newBlocks + kEditSpareBlocks <= room) {
-    const uint64_t kept =
-        ValidRange(range) ? sheet->cells.RangeCopyBlocks(range.firstColumn, range.lastColumn, range.firstRow,
-                                                         range.lastRow)
-                          : 0;
-    if (kept < room && kept + newBlocks + kEditSpareBlocks <= room)
+  if (room.Needed() <= available && ValidRange(range)) {
+    room.splitBlocks = SplitBlocksOfWrite(sheet->cells, range.firstColumn, range.lastColumn, range.firstRow,
+                                          range.lastRow, newBlocks, available);
+    // The step copies the range, or the wider rectangle its array results
+    // reach.
+    const UndoRange& kept = copied ? *copied : range;
+    if (room.Needed() <= available)
+      room.keptBlocks = sheet->cells.RangeCopyBlocks(kept.firstColumn, kept.lastColumn, kept.firstRow, kept.lastRow);
+    if (EditRoomFits(sheet->cells, room))
       return true;
   }
   book->error = kWorkbookOutOfMemory;
@@ -311,9 +348,10 @@ bool UndoHistory::RecordCellsForEdit(CWorkBook* book, const UndoRange& range, bo
     return false;
   const UndoRange kept = EditReach(sheet, range);
   const bool widened = kept.lastColumn != range.lastColumn || kept.lastRow != range.lastRow;
-  if ((widened && !CellsStepFits(book, sheet, kept, newBlocks)) || !RecordRangeCopy(book, range, kept, true, formats))
+  if ((widened && !CellsStepFits(book, sheet, range, newBlocks, &kept)) || !RecordRangeCopy(book, range, kept, true, formats))
     return false;
-  if (records_[current_].snapshot->cells.ReserveSpareBlocks(kEditSpareBlocks))
+  editBlocksBefore_ = sheet->cells.BlockCount();
+  if (records_[current_].snapshot->cells.ReserveSpareBlocks(kCellsStepSpareBlocks))
     return true;
   DropLast(true);
   book->error = kWorkbookOutOfMemory;
@@ -321,19 +359,44 @@ bool UndoHistory::RecordCellsForEdit(CWorkBook* book, const UndoRange& range, bo
 }
 
 void UndoHistory::FinishCellsEdit() {
+  // The step keeps its spare blocks for its undo and redo.
   if (current_ >= 0 && records_[current_].snapshot)
-    records_[current_].snapshot->cells.FreePool();
+    records_[current_].snapshot->cells.FreePoolDownTo(kCellsStepSpareBlocks);
 }
 
 bool UndoHistory::RecordCellsMovedOut(CWorkBook* book, const UndoRange& range) {
-  const int32_t index = BeginStep(book, kUndoStepCellsAndStyles, range);
   CWorkSheet* sheet = book->activeWorksheet;
-  if (!sheet || !SnapshotRange(book, sheet, range, index, true, false, true))
-    return FailStep(book, index);
-  // The cells moved out are those an edit of the rectangle replaces: a
-  // cleared array formula's result moved with it, also outside the
-  // rectangle, so that its undo brings the result back whole.
-  records_[index].snapshot->cells.FreePool();
+  // One plain cell is kept in a step of its own, outside the budget: clearing
+  // it needs no block, and its undo puts it back where it left room.
+  if (sheet && range.firstColumn == range.lastColumn && range.firstRow == range.lastRow &&
+      range.lastColumn <= kMaxColumn && range.lastRow <= kMaxRow) {
+    const CellRecord* cell = sheet->cells.GetCell(range.firstRow, range.firstColumn);
+    if (!cell || !cell->IsSpillingArrayFormula()) {
+      if (!RecordCells(book, range))
+        return false;
+      sheet->cells.DeleteRange(range.firstColumn, range.lastColumn, range.firstRow, range.lastRow, nullptr, true);
+      return true;
+    }
+  }
+  // The cells move aside before the step is taken, so that a clearing
+  // refused for want of memory keeps the steps that were undone. They are
+  // those an edit of the rectangle replaces: a cleared array formula's
+  // result moves with it, also outside the rectangle, so that its undo
+  // brings the result back whole.
+  CWorkSheet* snapshot = sheet && ValidRange(range) ? NewWorksheet(sheet->name, 1) : nullptr;
+  if (!snapshot || !sheet->cells.MoveReachTo(range.firstColumn, range.lastColumn, range.firstRow, range.lastRow,
+                                             &snapshot->cells, kCellsStepSpareBlocks)) {
+    delete snapshot;
+    book->error = kWorkbookOutOfMemory;
+    return false;
+  }
+  const int32_t index = BeginStep(book, kUndoStepCellsAndStyles, range);
+  UndoRecord& record = records_[index];
+  const uint8_t flags = CornerFlags(range);
+  record.snapshotFirst = {range.firstColumn, range.firstRow, flags};
+  record.snapshotLast = {range.lastColumn, range.lastRow, flags};
+  record.snapshot = snapshot;
+  record.storageKind = kUndoOwnsCells;
   return true;
 }
 

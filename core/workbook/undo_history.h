@@ -172,8 +172,9 @@ class UndoHistory {
   void RecordScratchSnapshot(CWorkBook* book, const UndoRange& range);
   // Clearing the rectangle's contents: its cells move into the step instead
   // of being copied, leaving the rectangle empty, so that clearing cells
-  // never needs the memory it frees. False with kWorkbookOutOfMemory and
-  // nothing changed.
+  // never needs the memory it frees; the step keeps the blocks its undo and
+  // redo move them with. One plain cell is kept as RecordCells keeps it,
+  // outside the budget. False with kWorkbookOutOfMemory and nothing changed.
   bool RecordCellsMovedOut(CWorkBook* book, const UndoRange& range);
   bool RecordColumnWidths(CWorkBook* book, uint16_t firstColumn, uint16_t lastColumn);
   bool RecordRowHeights(CWorkBook* book, uint32_t firstRow, uint32_t lastRow);
@@ -226,24 +227,32 @@ class UndoHistory {
   bool RestoreRemovedLines(CWorkBook* book, CWorkSheet* sheet, int32_t index);
 
   // Whether an edit of the rectangle, which keeps a copy of its cells in its
-  // step and then writes newBlocks blocks of new cells, can run to its end
-  // within the memory truly free: the worksheet's spare blocks and the bulk
-  // budget left, less kEditSpareBlocks; the blocks holding other cells are
-  // no room. False with kWorkbookOutOfMemory: such an edit is refused before
-  // it changes anything, however large.
-  bool CellsStepFits(CWorkBook* book, CWorkSheet* sheet, const UndoRange& range, uint64_t newBlocks);
+  // step and then writes newBlocks blocks of new cells there, can run to its
+  // end within the memory truly free (EditRoom: the records as stored, the
+  // blocks the writes split, the copy, the blocks the step keeps for its
+  // undo and redo, less the undone steps the new one discards). False with
+  // kWorkbookOutOfMemory: such an edit is refused before it changes
+  // anything, however large. The step copies copied when given: the range
+  // widened by the array results it reaches (the writes land in range).
+  bool CellsStepFits(CWorkBook* book, CWorkSheet* sheet, const UndoRange& range, uint64_t newBlocks,
+                     const UndoRange* copied = nullptr);
+  // Pages the steps after the current one hold: a new step discards them.
+  uint64_t RedoTailPages() const;
   // An edit of the active worksheet's cells that may run out of memory part
   // way: refused at once unless it fits (CellsStepFits), then recorded as
-  // RecordCellsAndStyles does, the step keeping kEditSpareBlocks blocks
-  // that the edit cannot take, so that its cells can go back even when the
-  // heap has none left. The edit then ends with FinishCellsEdit, or with
+  // RecordCellsAndStyles does, the step keeping kCellsStepSpareBlocks
+  // blocks that the edit cannot take, so that its cells can go back even
+  // when the heap has none left, and its undo and redo find the blocks they
+  // move cells with. The edit then ends with FinishCellsEdit, or with
   // RollBackLast when it failed.
   bool RecordCellsForEdit(CWorkBook* book, const UndoRange& range, bool formats, uint64_t newBlocks);
-  // The edit done: the step's spare blocks go.
+  // The edit done: the step keeps its spare blocks for its undo and redo.
   void FinishCellsEdit();
   // An edit that failed part way after recording its cells step (the newest,
   // of the worksheet): the rectangle gets back the cells and formats the step
-  // kept, and the step goes, so that the document is as before the edit.
+  // kept, the worksheet's chain is packed back to the blocks it had, and the
+  // step goes, so that the document is as before the edit and holds no more
+  // pages than it did.
   void RollBackLast(CWorkBook* book, CWorkSheet* sheet);
   // Removes the newest step, for an edit that failed after recording. With
   // free clear the caller has taken what the record owned.
@@ -263,9 +272,10 @@ class UndoHistory {
   bool KeepRewrittenFormulas(CWorkBook* book, CWorkSheet* sheet, int32_t index, bool deletion);
   // With moveCells the cells an edit of the rectangle replaces move into
   // the snapshot rather than being copied (CellStore::MoveReachTo), array
-  // results whole, leaving the rectangle empty.
+  // results whole, leaving the rectangle empty, and the snapshot's pool
+  // keeps keepSpare blocks taken with the move's own.
   bool SnapshotRange(CWorkBook* book, CWorkSheet* sheet, const UndoRange& rect, int32_t index, bool cells,
-                     bool formats, bool moveCells = false);
+                     bool formats, bool moveCells = false, uint32_t keepSpare = 0);
   // Puts the saved cell of a single-cell record back, byte for byte; an
   // array formula covering the cell goes with its whole result.
   bool RestoreCells(CWorkBook* book, CWorkSheet* sheet, int32_t index);
@@ -327,6 +337,9 @@ class UndoHistory {
   UndoRecord records_[kUndoRecordCount];
   int32_t current_ = -1;
   int32_t lastAllowed_ = 0;
+  // The worksheet's blocks when the edit now running recorded its step: a
+  // rollback packs the chain back to no more.
+  uint32_t editBlocksBefore_ = 0;
   StyleTable styles_;
 };
 

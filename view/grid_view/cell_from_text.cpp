@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/cells/edit_room.h"
 #include "core/edit/cell_input.h"
 #include "core/workbook/workbook.h"
 #include "core/workbook/worksheet.h"
@@ -102,15 +103,38 @@ bool NextCellOfRange(void* context, uint32_t* row, uint16_t* column, const char*
 
 }  // namespace
 
+namespace {
+
+// The largest record the text makes in a corner of the range: a formula is
+// stored with its references relative to its cell, and those grow with the
+// distance to the cells they name, which is greatest in a corner.
+uint32_t LargestStoredRecord(CWorkBook* book, CWorkSheet* sheet, const char* text, const UndoRange& range) {
+  const uint32_t rows[2] = {range.firstRow, range.lastRow};
+  const uint16_t columns[2] = {range.firstColumn, range.lastColumn};
+  alignas(8) uint8_t record[kCellInputCapacity];
+  uint32_t largest = 0;
+  for (const uint32_t row : rows)
+    for (const uint16_t column : columns) {
+      NumFormatParams format = book->styles.StyleAt(sheet->format.CellStyle(row, column)).numFormat;
+      const uint32_t size = CWorkSheet::ParseCellInput(book, text, &format, row, column, record, sizeof record);
+      if (size > largest)
+        largest = size;
+    }
+  book->evaluator.qualifiedRefTooLong = false;
+  return largest;
+}
+
+}  // namespace
+
 bool StoreTextInRange(CWorkBook* book, const TextMeasurer& measurer, const char* text, const UndoRange& range,
                       bool autoFormatting, bool* formulaKeptAsText) {
   RangeWalk walk = {&range, text, range.firstRow, range.firstColumn};
-  // Each cell takes the text with a head, a formula's being the larger.
-  const size_t length = strnlen(text, kMaxCellTextLength);
   const uint64_t cells =
       (uint64_t(range.lastRow) - range.firstRow + 1) * (uint32_t(range.lastColumn) - range.firstColumn + 1);
-  const uint64_t newBlocks =
-      length ? CellStore::BlocksForRecords(cells, uint32_t(kFormulaCellHeadSize + length)) : 0;
+  CWorkSheet* sheet = book->activeWorksheet;
+  // Each cell takes the record the text makes there, as it is stored.
+  const uint32_t size = sheet && text && text[0] ? LargestStoredRecord(book, sheet, text, range) : 0;
+  const uint64_t newBlocks = size ? CellStore::BlocksForRecords(cells, size) : 0;
   return StoreCellTexts(book, measurer, range, CellTextSource{&NextCellOfRange, &walk}, autoFormatting,
                         formulaKeptAsText, newBlocks);
 }
@@ -123,7 +147,9 @@ bool StoreCellTexts(CWorkBook* book, const TextMeasurer& measurer, const UndoRan
   CWorkSheet* sheet = book->activeWorksheet;
   if (!sheet)
     return false;
-  if (!book->undoHistory.RecordCellsForEdit(book, recorded, true, newBlocks))
+  // The rows' heights are refitted as part of the edit.
+  const uint64_t rowPages = RowTablePagesToReach(sheet->format.rows, recorded.lastRow);
+  if (!book->undoHistory.RecordCellsForEdit(book, recorded, true, newBlocks + rowPages))
     return false;
   bool formatApplied = false;
   bool stored = true;

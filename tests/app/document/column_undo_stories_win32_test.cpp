@@ -3,7 +3,7 @@
 // third of the text): Ctrl+Z brings back the cells it overwrote, Ctrl+Y the
 // column, Delete clears it and Ctrl+Z brings it back; a second column beside
 // it, which could not fit, is refused with the out-of-memory message and
-// changes nothing.
+// changes nothing; an undone column makes room for the same edit again.
 
 #include <gtest/gtest.h>
 
@@ -135,6 +135,36 @@ TEST_F(ColumnUndoStories, AColumnRemovalIsTakenOnlyWhenItsUndoAndRedoFit) {
   }
   EXPECT_TRUE(taken);
   EXPECT_GT(refusals, 1);
+}
+
+// With room for one column of the text but not two, B1 keep1: Ctrl+V over
+// column B, Ctrl+Z and Ctrl+V again is taken, as the new paste discards the
+// undone cells; Data Series (F8) over the column the same.
+TEST_F(ColumnUndoStories, AnUndoneColumnMakesRoomForTheSameEditAgain) {
+  PutText(*book, 0, kColumnB, "keep1");
+  PutExternalText(frame.m_hWnd, "pasted");
+  const uint64_t columnPages = CellStore::BlocksForRecords(uint64_t(kMaxRow) + 1, kTextCellHeadSize + 6);
+  BulkBudgetLimit limit(uint32_t(columnPages * 4 / 3));
+
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    SelectColumn(kColumnB);
+    Key('V', VK_CONTROL);
+    EXPECT_TRUE(g_boxes.empty());
+    ASSERT_EQ(TextAt(*book, kMaxRow, kColumnB), "pasted");
+    Key('Z', VK_CONTROL);
+    ASSERT_EQ(TextAt(*book, 0, kColumnB), "keep1");
+    ASSERT_EQ(CellCount(), 1u);
+  }
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    SelectColumn(kColumnB);
+    Key(VK_F8);
+    EXPECT_TRUE(g_boxes.empty());
+    ASSERT_EQ(TextAt(*book, kMaxRow, kColumnB), "keep1");
+    Key('Z', VK_CONTROL);
+    ASSERT_EQ(CellCount(), 1u);
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "core/base/error_code.h"
 #include "tests/core/bulk_budget_limit.h"
+#include "tests/core/page_count.h"
 
 namespace {
 
@@ -100,7 +101,9 @@ TEST(WorksheetValue, AFillThatCannotFitIsRefusedWithTheRangeAsItWas) {
   ASSERT_TRUE(FillRangeWithValue(&cells, {0, 0, 3, 9}, Number(1)));
   ASSERT_TRUE(FillRangeWithValue(&cells, {5, 0, 5, 0}, Text("kept")));
   const uint32_t before = CellCount(cells);
-  BulkBudgetLimit limit(20);
+  // 10 blocks of numbers, 3 for the block the writes land in, 6 for moving
+  // the range's cells back and 4 to spare: the last budget that fits.
+  BulkBudgetLimit limit(23);
   const uint32_t charged = BulkPagesCharged();
   const CellRange wide = {0, 0, 9, 19999};  // 200,000 numbers need 367 blocks
   EXPECT_FALSE(FillRangeWithValue(&cells, wide, Number(2)));
@@ -207,6 +210,25 @@ TEST(WorksheetValue, WritingOverAnArrayFormulaRemovesItsWholeResult) {
     EXPECT_EQ(CellPlaces(cells), c.left);
     EXPECT_TRUE(cells.CheckInvariants());
   }
+}
+
+// A column of long texts beside the range: a fill would split every block of
+// it, so it is refused before it takes a page, and a fill of one cell after
+// it is taken.
+TEST(WorksheetValue, AFillThatWouldSplitTheBlocksBesideItIsRefusedAtOnce) {
+  CellStore cells;
+  const std::string longText(500, 'd');
+  ASSERT_TRUE(FillRangeWithValue(&cells, {3, 0, 3, 5000}, Text(longText.c_str())));
+  const uint32_t before = CellCount(cells);
+  // 67 blocks of new texts and their spare ones fit; the splits do not.
+  BulkBudgetLimit limit(120);
+  const PageCount pages;
+  const std::string shortText(100, 'f');
+  EXPECT_FALSE(FillRangeWithValue(&cells, {5, 0, 5, 5000}, Text(shortText.c_str())));
+  EXPECT_TRUE(pages.Untouched()) << "held " << pages.Held();
+  EXPECT_EQ(CellCount(cells), before);
+  EXPECT_TRUE(FillRangeWithValue(&cells, {7, 0, 7, 0}, Number(1)));
+  EXPECT_EQ(CellCount(cells), before + 1);
 }
 
 }  // namespace
