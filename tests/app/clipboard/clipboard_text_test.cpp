@@ -13,23 +13,12 @@
 #include "core/edit/cell_input.h"
 #include "core/workbook/workbook.h"
 #include "test_seed.h"
+#include "tests/app/clipboard/clipboard_test_cells.h"
 #include "tests/core/generic_locale_test.h"
 
 namespace {
 
 using ClipboardText = GenericLocaleTest;
-
-void PutNumber(CWorkSheet* sheet, uint32_t row, uint16_t column, double value) {
-  uint8_t record[kNumberCellSize];
-  ASSERT_NE(BuildNumberCell(record, sizeof record, row, column, value), 0u);
-  ASSERT_TRUE(sheet->cells.InsertCell(AsCellRecord(record), nullptr));
-}
-
-void PutText(CWorkSheet* sheet, uint32_t row, uint16_t column, const std::string& text) {
-  std::vector<uint8_t> record(kTextCellHeadSize + text.size());
-  ASSERT_NE(BuildTextCell(record.data(), record.size(), row, column, text.data(), uint16_t(text.size())), 0u);
-  ASSERT_TRUE(sheet->cells.InsertCell(AsCellRecord(record.data()), nullptr));
-}
 
 std::string TextOf(CWorkBook& book, const UndoRange& range) {
   RangeText text;

@@ -17,29 +17,12 @@
 #include "core/bulk_budget_limit.h"
 #include "core/request_bound_limit.h"
 #include "core/workbook/workbook.h"
+#include "tests/app/clipboard/clipboard_test_cells.h"
 #include "tests/core/generic_locale_test.h"
 
 namespace {
 
 using CopyRefusal = GenericLocaleTest;
-
-std::unique_ptr<CWorkBook> NewBook() {
-  auto book = std::make_unique<CWorkBook>();
-  EXPECT_TRUE(book->NewDocument());
-  return book;
-}
-
-void PutNumber(CWorkSheet* sheet, uint32_t row, uint16_t column, double value) {
-  uint8_t record[kNumberCellSize];
-  ASSERT_NE(BuildNumberCell(record, sizeof record, row, column, value), 0u);
-  ASSERT_TRUE(sheet->cells.InsertCell(AsCellRecord(record), nullptr));
-}
-
-void PutText(CWorkSheet* sheet, uint32_t row, uint16_t column, const std::string& text) {
-  std::vector<uint8_t> record(kTextCellHeadSize + text.size());
-  ASSERT_NE(BuildTextCell(record.data(), record.size(), row, column, text.data(), uint16_t(text.size())), 0u);
-  ASSERT_TRUE(sheet->cells.InsertCell(AsCellRecord(record.data()), nullptr));
-}
 
 // The private block and the text's block with its NUL, each in the 32-bit
 // heap's 8-byte granules with an 8-byte header.

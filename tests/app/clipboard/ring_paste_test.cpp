@@ -16,6 +16,7 @@
 #include "core/allocation_limit.h"
 #include "core/fake_text_measurer.h"
 #include "core/workbook/workbook.h"
+#include "tests/app/clipboard/clipboard_test_cells.h"
 #include "tests/core/generic_locale_test.h"
 
 namespace {
@@ -28,18 +29,6 @@ class RingPaste : public GenericLocaleTest {
   UndoHistory ring;
   FakeTextMeasurer measurer;
 };
-
-std::unique_ptr<CWorkBook> NewBook() {
-  auto book = std::make_unique<CWorkBook>();
-  EXPECT_TRUE(book->NewDocument());
-  return book;
-}
-
-void PutNumber(CWorkSheet* sheet, uint32_t row, uint16_t column, double value) {
-  uint8_t record[kNumberCellSize];
-  ASSERT_NE(BuildNumberCell(record, sizeof record, row, column, value), 0u);
-  ASSERT_TRUE(sheet->cells.InsertCell(AsCellRecord(record), nullptr));
-}
 
 // Bold, or a percentage, on a rectangle of the worksheet.
 void Format(CWorkBook& book, CWorkSheet* sheet, const UndoRange& r, bool bold) {
