@@ -78,10 +78,6 @@ struct ActionRule {
 // and redo will need: with a few pages spare it is taken and its undo
 // answers out of memory.
 #define UNDO_ROOM_FAULT "its undo may not fit the budget the edit was admitted by"
-// An edit admitted by a check that counts only part of what it takes runs
-// out part way, and its rollback may keep pages it took and lose the
-// automatic heights of the rows it reached.
-#define ROLLBACK_PAGES_FAULT "a rollback may keep pages the edit took and lose rows' automatic heights"
 
 // An edit that cuts an array result leaves the cells of it that it did not
 // write, owned by no formula, until the next recalculation.
@@ -94,13 +90,11 @@ constexpr ActionRule kActionRules[kActionKinds] = {
      "took, and the automatic heights of the rows it reached are lost; " UNDO_ROOM_FAULT},
     {"delete cells", true, true, false, true, UNDO_ROOM_FAULT},
     {"delete formats", true, true, false, true, UNDO_ROOM_FAULT},
-    {"data series", true, false, false, false,
-     "a series fill rolled back keeps pages the edit took; " UNDO_ROOM_FAULT "; " CUT_RESULT_FAULT},
-    {"paste", true, false, false, false,
-     "a paste rolled back keeps pages the edit took; " UNDO_ROOM_FAULT "; " CUT_RESULT_FAULT},
-    {"move a range", true, false, false, false, ROLLBACK_PAGES_FAULT "; " UNDO_ROOM_FAULT "; " CUT_RESULT_FAULT},
-    {"copy a range", true, false, false, false, ROLLBACK_PAGES_FAULT "; " UNDO_ROOM_FAULT "; " CUT_RESULT_FAULT},
-    {"transpose", true, false, true, false, ROLLBACK_PAGES_FAULT "; " CUT_RESULT_FAULT},
+    {"data series", true, true, false, false, UNDO_ROOM_FAULT "; " CUT_RESULT_FAULT},
+    {"paste", true, true, false, false, UNDO_ROOM_FAULT "; " CUT_RESULT_FAULT},
+    {"move a range", true, true, false, false, UNDO_ROOM_FAULT "; " CUT_RESULT_FAULT},
+    {"copy a range", true, true, false, false, UNDO_ROOM_FAULT "; " CUT_RESULT_FAULT},
+    {"transpose", true, true, true, false, CUT_RESULT_FAULT},
     {"insert rows", true, true, false, false, UNDO_ROOM_FAULT "; " CUT_RESULT_FAULT},
     {"remove rows", true, true, false, true, UNDO_ROOM_FAULT},
     {"insert columns", true, true, false, false, UNDO_ROOM_FAULT "; " CUT_RESULT_FAULT},
@@ -116,7 +110,6 @@ constexpr ActionRule kActionRules[kActionKinds] = {
 };
 
 #undef UNDO_ROOM_FAULT
-#undef ROLLBACK_PAGES_FAULT
 #undef CUT_RESULT_FAULT
 
 // Whether the cells of array results count in every comparison. They do
