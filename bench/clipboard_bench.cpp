@@ -28,6 +28,7 @@
 #include "app/clipboard/pasted_text.h"
 #include "app/clipboard/range_text.h"
 #include "app/clipboard/ring_paste.h"
+#include "bench/copy_refusal_steps.h"
 #include "bench/cpu_seconds.h"
 #include "core/base/bulk_memory.h"
 #include "core/base/global_options.h"
@@ -300,31 +301,14 @@ void BM_CopyRefusedAtTheBound(benchmark::State& state) {
   CurrentRegionalSettings() = kGenericRegionalSettings;
   const uint32_t lastRow = state.range(0) == 0 ? kMaxRow : 1099999;
   auto book = std::make_unique<CWorkBook>();
-  book->NewDocument();
-  const std::string text(500, 'B');
-  alignas(8) uint8_t record[kTextCellHeadSize + 500];
-  BuildTextCell(record, sizeof record, 0, 1, text.data(), uint16_t(text.size()), 0);
-  CellStore one;
-  if (!one.InsertCell(AsCellRecord(record), nullptr) ||
-      !book->activeWorksheet->cells.TileRangeFromStore(1, 1, 0, lastRow, 1, 1, 0, 0, one.FirstBlock()))
+  if (!book->NewDocument() || !FillColumnBWithLongTexts(book.get(), lastRow))
     state.SkipWithError("the column could not be filled");
   double seconds = 0;
   for (auto _ : state) {
-    UndoHistory ring;
-    const uint32_t pages = BulkPagesCharged();
     const double start = CpuSeconds();
-    bool refused = true;
-    {
-      // As the copy command does: the text first, beside the entry's pages.
-      const UndoRange column{1, 0, 1, kMaxRow};
-      uint64_t length = 0;
-      RingCopy copy(ring, book.get());
-      refused = !MeasureCopyText(book.get(), book->activeWorksheet, column, RingCopy::RangePages(book.get(), column),
-                                 &length) ||
-                !copy.OfRange(column) || !CopyBlocksFitNow(true, length);
-    }
+    const bool refused = CopyOfColumnBRefusedWhole(book.get());
     seconds += CpuSeconds() - start;
-    if (!refused || BulkPagesCharged() != pages) state.SkipWithError("the copy was not refused whole");
+    if (!refused) state.SkipWithError("the copy was not refused whole");
   }
   state.counters["refusal_s"] = seconds / double(state.iterations());
 }

@@ -15,10 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "app/clipboard/clipboard_ring.h"
-#include "app/clipboard/copy_blocks.h"
-#include "core/base/bulk_memory.h"
-#include "core/workbook/workbook.h"
+#include "bench/copy_refusal_steps.h"
 #include "tests/thread_seconds_win32.h"
 
 namespace {
@@ -27,34 +24,19 @@ constexpr int kRuns = 3;
 
 void Report(const char* name, uint32_t lastRow) {
   auto book = std::make_unique<CWorkBook>();
-  const std::string text(500, 'B');
-  alignas(8) uint8_t record[kTextCellHeadSize + 500];
-  CellStore one;
-  if (!book->NewDocument() || BuildTextCell(record, sizeof record, 0, 1, text.data(), 500, 0) == 0 ||
-      !one.InsertCell(AsCellRecord(record), nullptr) ||
-      !book->activeWorksheet->cells.TileRangeFromStore(1, 1, 0, lastRow, 1, 1, 0, 0, one.FirstBlock())) {
+  if (!book->NewDocument() || !FillColumnBWithLongTexts(book.get(), lastRow)) {
     std::printf("%-34s the column could not be filled\n", name);
     return;
   }
   double processor[kRuns];
   double wall[kRuns];
   for (int i = 0; i < kRuns; ++i) {
-    UndoHistory ring;
-    const uint32_t pages = BulkPagesCharged();
     const ULONGLONG startWall = GetTickCount64();
     const double start = ThreadSeconds();
-    bool refused = true;
-    {
-      const UndoRange column{1, 0, 1, kMaxRow};
-      uint64_t length = 0;
-      RingCopy copy(ring, book.get());
-      refused = !MeasureCopyText(book.get(), book->activeWorksheet, column, RingCopy::RangePages(book.get(), column),
-                                 &length) ||
-                !copy.OfRange(column) || !CopyBlocksFitNow(true, length);
-    }
+    const bool refused = CopyOfColumnBRefusedWhole(book.get());
     processor[i] = ThreadSeconds() - start;
     wall[i] = double(GetTickCount64() - startWall) / 1000;
-    if (!refused || BulkPagesCharged() != pages) {
+    if (!refused) {
       std::printf("%-34s the copy was not refused whole\n", name);
       return;
     }
