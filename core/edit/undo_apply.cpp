@@ -453,6 +453,7 @@ void UndoHistory::RollBackLast(CWorkBook* book, CWorkSheet* sheet) {
       return;
     if (kind != kUndoOwnsCells) {
       RestoreCellsAndStyles(book, sheet, rect, current_, false, true, true);
+      sheet->format.runs.FreePoolDownTo(editRunsPoolBefore_);
       // Styles the failed edit registered are used by nothing now.
       book->CompactStyles();
     }

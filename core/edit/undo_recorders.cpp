@@ -352,6 +352,7 @@ bool UndoHistory::RecordCellsForEdit(CWorkBook* book, const UndoRange& range, bo
   if ((widened && !CellsStepFits(book, sheet, range, newBlocks, &kept)) || !RecordRangeCopy(book, range, kept, true, formats))
     return false;
   editBlocksBefore_ = sheet->cells.BlockCount();
+  editRunsPoolBefore_ = sheet->format.runs.PoolCount();
   if (records_[current_].snapshot->cells.ReserveSpareBlocks(kCellsStepSpareBlocks))
     return true;
   DropLast(true);

@@ -342,6 +342,9 @@ class UndoHistory {
   // The worksheet's blocks when the edit now running recorded its step: a
   // rollback packs the chain back to no more.
   uint32_t editBlocksBefore_ = 0;
+  // Its style runs' spare blocks then: those the edit's formats took go
+  // again with a rollback.
+  uint32_t editRunsPoolBefore_ = 0;
   StyleTable styles_;
 };
 
