@@ -85,18 +85,22 @@ uint64_t RowTablePagesToReach(const RowTable& rows, uint32_t row) {
   return pages > held ? pages - held : 0;
 }
 
-bool GatherSpareBlocks(CellStore* into, CellStore* from, uint32_t need, uint32_t want) {
-  const uint32_t had = into->PoolCount();
-  const uint32_t given = from ? from->GiveSpareBlocks(into, UINT32_MAX) : 0;
-  const uint32_t before = had + given;
-  uint32_t held = before;
+bool GatherSpareBlocks(CellStore* into, CellStore* from, uint32_t need, uint32_t want, GatheredBlocks* gathered) {
+  const GatheredBlocks found = {into->PoolCount(), from ? from->GiveSpareBlocks(into, UINT32_MAX) : 0};
+  uint32_t held = found.had + found.given;
   while (held < want && BulkPagesLeft() > 0 && into->ReserveSpareBlocks(held + 1)) ++held;
+  if (gathered)
+    *gathered = found;
   if (held >= need)
     return true;
-  into->FreePoolDownTo(before);
-  if (from)
-    into->GiveSpareBlocks(from, given);
+  ReturnGatheredBlocks(into, from, found);
   return false;
+}
+
+void ReturnGatheredBlocks(CellStore* into, CellStore* from, const GatheredBlocks& gathered) {
+  if (from)
+    into->GiveSpareBlocks(from, gathered.given);
+  into->FreePoolDownTo(gathered.had);
 }
 
 void KeepSpareBlocks(CellStore* into, CellStore* from, uint32_t count) {

@@ -65,12 +65,24 @@ uint64_t SplitBlocksOfWrite(const CellStore& store, uint16_t firstColumn, uint16
 // are refitted as part of it.
 uint64_t RowTablePagesToReach(const RowTable& rows, uint32_t row);
 
+// What GatherSpareBlocks found in into's pool and took from from's.
+struct GatheredBlocks {
+  uint32_t had;
+  uint32_t given;
+};
+
 // Hands spare blocks from one store's pool to another's, so that a move
 // between stores finds every block it counted in the pools it takes from:
 // all of from's spare blocks go to into, whose pool is then made up to want
 // blocks as far as the budget allows. False, with both pools and the pages
 // charged as they were, when into holds fewer than need.
-bool GatherSpareBlocks(CellStore* into, CellStore* from, uint32_t need, uint32_t want);
+bool GatherSpareBlocks(CellStore* into, CellStore* from, uint32_t need, uint32_t want,
+                       GatheredBlocks* gathered = nullptr);
+
+// The moves the blocks were gathered for were refused and undone: from gets
+// back the blocks it gave and into's pool goes back to what it had, so that
+// no page the gathering took stays charged.
+void ReturnGatheredBlocks(CellStore* into, CellStore* from, const GatheredBlocks& gathered);
 
 // After the moves: into keeps at most count of from's spare blocks; the
 // rest of from's pool goes back to the budget.

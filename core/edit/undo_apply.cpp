@@ -123,23 +123,30 @@ bool UndoCellsAndStyles(CWorkBook* book, CWorkSheet* sheet, int32_t index) {
     return Fail(book, kWorkbookInvalidCacheIndex);
   const UndoRange rect = SnapshotRect(step);
   CellStore* kept = cells && step.snapshot ? &step.snapshot->cells : nullptr;
-  if (kept && !GatherSpareBlocks(&sheet->cells, kept, kCellsStepMoveBlocks, kCellsStepSpareBlocks))
+  GatheredBlocks gathered = {};
+  if (kept && !GatherSpareBlocks(&sheet->cells, kept, kCellsStepMoveBlocks, kCellsStepSpareBlocks, &gathered))
     return Fail(book, kWorkbookOutOfMemory);
+  // A refusal gives the step back the blocks it gave, no more: the blocks
+  // the gathering took from the heap go again.
   if (!history.SnapshotRange(book, sheet, rect, kUndoScratchRecord, cells, formats, true)) {
     if (kept)
-      KeepSpareBlocks(kept, &sheet->cells, kCellsStepSpareBlocks);
+      ReturnGatheredBlocks(&sheet->cells, kept, gathered);
     return false;
   }
   UndoRecord& scratch = history.Record(kUndoScratchRecord);
-  bool done = !formats || history.RestoreCellsAndStyles(book, sheet, rect, index, false, true);
+  const uint32_t runsPooled = sheet->format.runs.PoolCount();
+  bool done = !formats || history.RestoreCellsAndStyles(book, sheet, rect, index, false, true, true);
   if (done && cells && !sheet->cells.MoveCellsFrom(kept))
     done = Fail(book, kWorkbookOutOfMemory);
   if (!done) {
     // What came back so far is put back as it was: the formats by a copy,
     // the cells by moving them back into the rectangle they left.
     const uint8_t error = book->error;
-    if (formats)
-      history.RestoreCellsAndStyles(book, sheet, rect, kUndoScratchRecord, false, true);
+    if (formats) {
+      history.RestoreCellsAndStyles(book, sheet, rect, kUndoScratchRecord, false, true, true);
+      // Blocks the runs took and gave up again go back to the budget.
+      sheet->format.runs.FreePoolDownTo(runsPooled);
+    }
     if (cells && !sheet->cells.MoveCellsFrom(&scratch.snapshot->cells)) {
       // The cells moved out reach as far as the results among them.
       const CellRange out =
@@ -149,7 +156,7 @@ bool UndoCellsAndStyles(CWorkBook* book, CWorkSheet* sheet, int32_t index) {
     }
     if (kept) {
       scratch.snapshot->cells.GiveSpareBlocks(&sheet->cells, UINT32_MAX);
-      KeepSpareBlocks(kept, &sheet->cells, kCellsStepSpareBlocks);
+      ReturnGatheredBlocks(&sheet->cells, kept, gathered);
     }
     history.Free(kUndoScratchRecord);
     std::memset(&scratch, 0, sizeof(UndoRecord));
@@ -445,7 +452,8 @@ void UndoHistory::RollBackLast(CWorkBook* book, CWorkSheet* sheet) {
                                    &step.snapshot->cells, editBlocksBefore_))
       return;
     if (kind != kUndoOwnsCells) {
-      RestoreCellsAndStyles(book, sheet, rect, current_, false, true);
+      RestoreCellsAndStyles(book, sheet, rect, current_, false, true, true);
+      sheet->format.runs.FreePoolDownTo(editRunsPoolBefore_);
       // Styles the failed edit registered are used by nothing now.
       book->CompactStyles();
     }

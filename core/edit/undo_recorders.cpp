@@ -166,7 +166,7 @@ bool UndoHistory::SnapshotRange(CWorkBook* book, CWorkSheet* sheet, const UndoRa
 }
 
 bool UndoHistory::RestoreCellsAndStyles(CWorkBook* book, CWorkSheet* sheet, const UndoRange& target, int32_t index,
-                                        bool cells, bool formats) {
+                                        bool cells, bool formats, bool inPlace) {
   const UndoRecord& record = records_[index];
   const uint8_t kind = record.storageKind;
   if (!record.snapshot || kind < kUndoOwnsCells || kind > kUndoOwnsCellsAndFormats) {
@@ -192,7 +192,8 @@ bool UndoHistory::RestoreCellsAndStyles(CWorkBook* book, CWorkSheet* sheet, cons
   if (formats && kind != kUndoOwnsCells) {
     const bool pasted = sheet->format.PasteFormat(&book->styles, to.firstColumn, to.lastColumn, to.firstRow,
                                                   to.lastRow, source.firstColumn, source.lastColumn,
-                                                  source.firstRow, source.lastRow, snapshot->format, &styles_);
+                                                  source.firstRow, source.lastRow, snapshot->format, &styles_,
+                                                  inPlace);
     if (!pasted) {
       book->error = sheet->format.LastError() == kSheetFormatStyleTableFull ? kWorkbookTooManyStyles
                                                                             : kWorkbookOutOfMemory;
@@ -351,6 +352,7 @@ bool UndoHistory::RecordCellsForEdit(CWorkBook* book, const UndoRange& range, bo
   if ((widened && !CellsStepFits(book, sheet, range, newBlocks, &kept)) || !RecordRangeCopy(book, range, kept, true, formats))
     return false;
   editBlocksBefore_ = sheet->cells.BlockCount();
+  editRunsPoolBefore_ = sheet->format.runs.PoolCount();
   if (records_[current_].snapshot->cells.ReserveSpareBlocks(kCellsStepSpareBlocks))
     return true;
   DropLast(true);

@@ -110,10 +110,15 @@ class SheetFormat {
   // rectangle spans whole columns, and row heights. With sourceStyles, every
   // style (and its font) is re-registered in styles and the runs and columns
   // take the indexes found there. False when the rectangle cannot be
-  // cleared, a run cannot be inserted or the style table is full.
+  // cleared, a run cannot be inserted or the style table is full. With
+  // keepAutomaticHeights (formats put back where they were taken from) a
+  // row the source leaves automatic keeps the height it was measured at,
+  // and only the fixed heights come from the source; otherwise such a row's
+  // height is 0 until the rows are measured again.
   bool PasteFormat(StyleTable* styles, uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow,
                    uint16_t sourceFirstColumn, uint16_t sourceLastColumn, uint32_t sourceFirstRow,
-                   uint32_t sourceLastRow, const SheetFormat& source, const StyleTable* sourceStyles);
+                   uint32_t sourceLastRow, const SheetFormat& source, const StyleTable* sourceStyles,
+                   bool keepAutomaticHeights = false);
 
   // For the format dialog's mixed states: the style and font of the
   // rectangle's first cell, and marks[kStyleMarkCount] folded over every
@@ -142,7 +147,8 @@ class SheetFormat {
   uint16_t defaultRowHeight = 0;
 
  private:
-  bool PasteRows(uint32_t firstRow, uint32_t lastRow, const RowTable& source, uint32_t sourceHeight);
+  bool PasteRows(uint32_t firstRow, uint32_t lastRow, const RowTable& source, uint32_t sourceHeight,
+                 bool keepAutomaticHeights);
 
   static constexpr uint16_t kFontHeightUnknown = 0xFFFF;
 

@@ -106,7 +106,7 @@ bool SheetFormat::CopyRect(uint16_t firstColumn, uint16_t lastColumn, uint32_t f
 bool SheetFormat::PasteFormat(StyleTable* styles, uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow,
                               uint32_t lastRow, uint16_t sourceFirstColumn, uint16_t sourceLastColumn,
                               uint32_t sourceFirstRow, uint32_t sourceLastRow, const SheetFormat& source,
-                              const StyleTable* sourceStyles) {
+                              const StyleTable* sourceStyles, bool keepAutomaticHeights) {
   if (&source == this || (sourceStyles && !styles) || !ValidRect(firstColumn, lastColumn, firstRow, lastRow) ||
       !ValidRect(sourceFirstColumn, sourceLastColumn, sourceFirstRow, sourceLastRow)) {
     lastError_ = kSheetFormatBadRange;
@@ -181,10 +181,11 @@ bool SheetFormat::PasteFormat(StyleTable* styles, uint16_t firstColumn, uint16_t
       ColumnsChanged();
     }
   }
-  return PasteRows(firstRow, lastRow, source.rows, height);
+  return PasteRows(firstRow, lastRow, source.rows, height, keepAutomaticHeights);
 }
 
-bool SheetFormat::PasteRows(uint32_t firstRow, uint32_t lastRow, const RowTable& source, uint32_t sourceHeight) {
+bool SheetFormat::PasteRows(uint32_t firstRow, uint32_t lastRow, const RowTable& source, uint32_t sourceHeight,
+                            bool keepAutomaticHeights) {
   RowRecordReader reader(source);
   uint32_t sourceIndex = 0;
   auto nextSource = [&]() -> uint16_t {
@@ -198,7 +199,13 @@ bool SheetFormat::PasteRows(uint32_t firstRow, uint32_t lastRow, const RowTable&
 
   rows.BuildPageTable();
   ForEachRowStretch(rows, firstRow, lastRow, [&](uint32_t, uint16_t* records, uint32_t n) {
-    for (uint32_t i = 0; i < n; ++i) records[i] = static_cast<uint16_t>((records[i] & ~kRowSizeBits) | nextSource());
+    for (uint32_t i = 0; i < n; ++i) {
+      const uint16_t size = nextSource();
+      if (keepAutomaticHeights && !(size & RowTable::kFixedHeight))
+        records[i] = static_cast<uint16_t>(records[i] & ~RowTable::kFixedHeight);
+      else
+        records[i] = static_cast<uint16_t>((records[i] & ~kRowSizeBits) | size);
+    }
   });
   // Rows past the table's end have the default size: the table grows only
   // up to the last row that gets a height or the fixed flag.

@@ -281,8 +281,10 @@ class UndoHistory {
   bool RestoreCells(CWorkBook* book, CWorkSheet* sheet, int32_t index);
   // Tiles the record's snapshot over the target (a single cell grows to the
   // snapshot's size), cells and/or formats, then compacts the workbook's styles.
+  // inPlace: the formats go back where they were taken from (an undo, a
+  // redo, a rollback), and rows left automatic keep their measured heights.
   bool RestoreCellsAndStyles(CWorkBook* book, CWorkSheet* sheet, const UndoRange& target, int32_t index,
-                             bool cells, bool formats);
+                             bool cells, bool formats, bool inPlace = false);
   // Saves the present value of a cell into record index (kind 1 data).
   bool SaveCellValue(CWorkBook* book, CWorkSheet* sheet, uint16_t column, uint32_t row, int32_t index);
   // Moves the data part of the scratch record into record index.
@@ -340,6 +342,9 @@ class UndoHistory {
   // The worksheet's blocks when the edit now running recorded its step: a
   // rollback packs the chain back to no more.
   uint32_t editBlocksBefore_ = 0;
+  // Its style runs' spare blocks then: those the edit's formats took go
+  // again with a rollback.
+  uint32_t editRunsPoolBefore_ = 0;
   StyleTable styles_;
 };
 

@@ -45,6 +45,13 @@ bool PutTextInCell(CWorkBook* book, CWorkSheet* sheet, const char* text, uint32_
   return true;
 }
 
+// The blocks a parse of array constants parks in the evaluator's spare
+// pool go again when the edit that parsed is refused or rolled back, so that
+// it keeps no page.
+uint32_t ParsePoolMark(const CWorkBook* book) { return book->evaluator.arrays.PoolCount(); }
+
+void GiveBackParsePool(CWorkBook* book, uint32_t mark) { book->evaluator.arrays.FreePoolDownTo(mark); }
+
 }  // namespace
 
 bool StoreCellFromText(CWorkBook* book, const TextMeasurer& measurer, const char* text, uint32_t row,
@@ -63,11 +70,13 @@ bool StoreCellFromText(CWorkBook* book, const TextMeasurer& measurer, const char
     book->error = kWorkbookOutOfMemory;
     return false;
   }
+  const uint32_t pooled = ParsePoolMark(book);
   if (!PutTextInCell(book, sheet, text, row, column, parse, autoFormatting, &result->formatApplied,
                      &result->formulaKeptAsText)) {
     // The old content goes back, an array result whole; the step that
     // recorded it goes with it.
     book->undoHistory.RollBackLast(book, sheet);
+    GiveBackParsePool(book, pooled);
     book->error = kWorkbookOutOfMemory;
     return false;
   }
@@ -132,11 +141,18 @@ bool StoreTextInRange(CWorkBook* book, const TextMeasurer& measurer, const char*
   const uint64_t cells =
       (uint64_t(range.lastRow) - range.firstRow + 1) * (uint32_t(range.lastColumn) - range.firstColumn + 1);
   CWorkSheet* sheet = book->activeWorksheet;
+  const uint32_t pooled = ParsePoolMark(book);
   // Each cell takes the record the text makes there, as it is stored.
   const uint32_t size = sheet && text && text[0] ? LargestStoredRecord(book, sheet, text, range) : 0;
   const uint64_t newBlocks = size ? CellStore::BlocksForRecords(cells, size) : 0;
-  return StoreCellTexts(book, measurer, range, CellTextSource{&NextCellOfRange, &walk}, autoFormatting,
-                        formulaKeptAsText, newBlocks);
+  // A refusal by the count gives back what the count's parses took; the
+  // pool is spare room only, so a false answer for heights not refitted
+  // loses nothing by it either.
+  const bool stored = StoreCellTexts(book, measurer, range, CellTextSource{&NextCellOfRange, &walk},
+                                     autoFormatting, formulaKeptAsText, newBlocks);
+  if (!stored)
+    GiveBackParsePool(book, pooled);
+  return stored;
 }
 
 bool StoreCellTexts(CWorkBook* book, const TextMeasurer& measurer, const UndoRange& recorded,
@@ -151,6 +167,7 @@ bool StoreCellTexts(CWorkBook* book, const TextMeasurer& measurer, const UndoRan
   const uint64_t rowPages = RowTablePagesToReach(sheet->format.rows, recorded.lastRow);
   if (!book->undoHistory.RecordCellsForEdit(book, recorded, true, newBlocks + rowPages))
     return false;
+  const uint32_t pooled = ParsePoolMark(book);
   bool formatApplied = false;
   bool stored = true;
   uint32_t row = 0;
@@ -164,6 +181,7 @@ bool StoreCellTexts(CWorkBook* book, const TextMeasurer& measurer, const UndoRan
   if (!stored) {
     // The step puts back what the cells stored so far replaced, and goes.
     book->undoHistory.RollBackLast(book, sheet);
+    GiveBackParsePool(book, pooled);
     book->error = kWorkbookOutOfMemory;
     return false;
   }

@@ -85,9 +85,7 @@ struct ActionRule {
 
 constexpr ActionRule kActionRules[kActionKinds] = {
     {"type into a cell", true, true, false, true, UNDO_ROOM_FAULT},
-    {"type into a range", true, false, false, true,
-     "typing over a range that runs out of memory part way is rolled back, but the book keeps pages the edit "
-     "took, and the automatic heights of the rows it reached are lost; " UNDO_ROOM_FAULT},
+    {"type into a range", true, true, false, true, UNDO_ROOM_FAULT},
     {"delete cells", true, true, false, true, UNDO_ROOM_FAULT},
     {"delete formats", true, true, false, true, UNDO_ROOM_FAULT},
     {"data series", true, true, false, false, UNDO_ROOM_FAULT "; " CUT_RESULT_FAULT},
@@ -101,12 +99,9 @@ constexpr ActionRule kActionRules[kActionKinds] = {
     {"remove columns", true, true, false, true, UNDO_ROOM_FAULT},
     {"sort", true, true, false, false, UNDO_ROOM_FAULT "; " CUT_RESULT_FAULT},
     {"apply a style", true, true, false, true, UNDO_ROOM_FAULT},
-    {"undo", true, false, false, false,
-     "a refused undo keeps pages it took and loses the automatic heights of the step's rows; the redo of an undo "
-     "taken under a lowered budget may not fit it; " CUT_RESULT_FAULT},
-    {"redo", true, false, false, true,
-     "a refused redo keeps pages it took and loses the automatic heights of the step's rows; the undo of a redo "
-     "taken under a lowered budget may not fit it"},
+    {"undo", true, true, false, false,
+     "the redo of an undo taken under a lowered budget may not fit it; " CUT_RESULT_FAULT},
+    {"redo", true, true, false, true, "the undo of a redo taken under a lowered budget may not fit it"},
 };
 
 #undef UNDO_ROOM_FAULT

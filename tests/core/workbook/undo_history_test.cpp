@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "core/allocation_limit.h"
+#include "core/base/bulk_memory.h"
+#include "core/edit_memory_limit.h"
 #include "core/workbook/workbook.h"
 #include "test_seed.h"
 
@@ -646,6 +648,63 @@ TEST(UndoHistory, UndoOfLineEditsRunningOutOfMemoryChangesNothing) {
     // Redo is the same step applied again.
     ASSERT_TRUE(book->RedoStep());
     EXPECT_SAME_DUMP(edited, Dump(*book, names));
+  }
+}
+
+// A step of cells and formats over rows whose heights were measured, left
+// with one spare block fewer than it keeps (as a redo with the heap dry
+// leaves it), its undo and then its redo tried with the heap running dry at
+// each point in turn: every refusal leaves the cells, the runs, the rows'
+// heights, the step's spare blocks and the pages charged as they were.
+TEST(UndoHistory, RefusedUndoAndRedoOfCellsKeepPagesSpareBlocksAndHeights) {
+  auto book = NewBook();
+  ASSERT_TRUE(book->undoHistory.SetLevels(5));
+  CWorkSheet* sheet = book->activeWorksheet;
+  const UndoRange range = {1, 0, 2, 1999};
+  for (uint32_t row = 0; row < 2000; ++row) {
+    ASSERT_TRUE(sheet->format.rows.Append(uint16_t((20 + row % 7) << RowTable::kHeightShift)));
+    ASSERT_TRUE(sheet->format.runs.InsertRun(StyleRun{1, 2, row, 0}, nullptr));
+    if (row % 40 == 0) PutText(sheet->cells, row, 1, std::string(150, 'u'));
+  }
+  StyleNames names;
+  const std::string before = Dump(*book, names);
+  ASSERT_TRUE(book->undoHistory.RecordCellsAndStyles(book.get(), range, true, true));
+  // The edit: the range's cells and runs cleared, so that the undo must find
+  // blocks to put both back.
+  sheet->cells.DeleteRange(1, 2, 0, 1999, nullptr, true);
+  ASSERT_TRUE(sheet->format.runs.ClearRect(1, 2, 0, 1999, nullptr, true));
+  const std::string edited = Dump(*book, names);
+  CellStore& spare = book->undoHistory.Record(0).snapshot->cells;
+  spare.FreePoolDownTo(spare.PoolCount() - 1);
+  auto rowRecords = [&] {
+    std::vector<uint16_t> rows;
+    sheet->format.rows.ForEachRowRecord([&](uint16_t record) { rows.push_back(record); });
+    return rows;
+  };
+  for (const bool redo : {false, true}) {
+    SCOPED_TRACE(redo ? "redo" : "undo");
+    int refusals = 0;
+    bool taken = false;
+    for (int64_t granted = 0; granted < 100 && !taken; ++granted) {
+      SCOPED_TRACE(granted);
+      const std::vector<uint16_t> rows = rowRecords();
+      const std::string dump = Dump(*book, names);
+      const uint32_t pages = BulkPagesCharged();
+      const uint32_t steps = book->undoHistory.Record(0).snapshot->cells.PoolCount();
+      {
+        EditMemoryLimit heap(EditMemoryLimit::kNoBudget, granted);
+        taken = redo ? book->RedoStep() : book->UndoStep();
+      }
+      if (taken) break;
+      ++refusals;
+      EXPECT_SAME_DUMP(dump, Dump(*book, names));
+      EXPECT_TRUE(rowRecords() == rows) << "the rows' measured heights changed";
+      EXPECT_LE(BulkPagesCharged(), pages);
+      EXPECT_EQ(book->undoHistory.Record(0).snapshot->cells.PoolCount(), steps);
+    }
+    ASSERT_TRUE(taken);
+    EXPECT_GT(refusals, 1);
+    EXPECT_SAME_DUMP(redo ? edited : before, Dump(*book, names));
   }
 }
 

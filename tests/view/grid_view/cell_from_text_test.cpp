@@ -5,10 +5,12 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/base/global_options.h"
 #include "core/cells/block_store.h"
 #include "core/workbook/workbook.h"
+#include "tests/core/edit_memory_limit.h"
 #include "view/draw_context/portable_text_measurer.h"
 #include "view/grid_view/autoscroll_steps.h"
 
@@ -124,6 +126,71 @@ TEST_F(CellFromText, AFailedInsertPutsTheOldCellBack) {
   ASSERT_NE(Cell(), nullptr);
   EXPECT_EQ(Cell()->Kind(), kCellNumber);
   EXPECT_EQ(book->undoHistory.Current(), steps);
+}
+
+std::vector<uint16_t> RowRecords(const RowTable& rows) {
+  std::vector<uint16_t> records;
+  rows.ForEachRowRecord([&](uint16_t record) { records.push_back(record); });
+  return records;
+}
+
+std::vector<std::string> CellBytes(const CellStore& store) {
+  std::vector<std::string> cells;
+  ForEachRecord(store, [&](const CellRecord& cell) {
+    cells.emplace_back(reinterpret_cast<const char*>(cell.Bytes()), cell.Size());
+    return true;
+  });
+  return cells;
+}
+
+// Typing over rows whose heights were measured, with the heap running dry
+// at each point in turn: every refusal leaves the cells, the formats, the
+// rows' heights, the history and the pages charged as they were, whether the
+// text is an array formula (whose constant the parse keeps blocks for), a
+// long text or a date that formats its cells.
+TEST_F(CellFromText, ARangeRefusedPartWayKeepsThePagesAndTheRowsHeights) {
+  StyleRecord wrapped = StyleRecord::Default();
+  wrapped.alignment.wrapText = 1;
+  uint16_t index = 0;
+  ASSERT_TRUE(book->styles.FindOrAddStyle(wrapped, &index));
+  for (uint16_t column = 1; column <= 3; ++column) sheet->format.columns[column].SetStyle(index);
+  for (uint32_t row = 0; row < 40; row += 3)
+    ASSERT_TRUE(Store(std::string(200 + 40 * row, 'h').c_str(), true, true, row, 1));
+  ASSERT_NE(*sheet->format.rows.At(0) & RowTable::kHeightMask, 0);
+  struct Case {
+    std::string text;
+    bool autoFormatting;
+  };
+  const Case cases[] = {{"={1,2;3,4}*A1", false}, {std::string(900, 't'), false}, {"2009-05-16", true}};
+  for (const auto& [text, autoFormatting] : cases) {
+    SCOPED_TRACE(text.substr(0, 16));
+    const UndoRange range = {2, 0, 3, 39};
+    bool taken = false;
+    int refusals = 0;
+    for (int64_t granted = 0; granted < 200 && !taken; ++granted) {
+      SCOPED_TRACE(granted);
+      const std::vector<std::string> cells = CellBytes(sheet->cells);
+      const uint16_t style = sheet->format.CellStyle(39, 3);
+      const std::vector<uint16_t> rows = RowRecords(sheet->format.rows);
+      const int32_t current = book->undoHistory.Current();
+      const uint32_t pages = BulkPagesCharged();
+      {
+        EditMemoryLimit heap(EditMemoryLimit::kNoBudget, granted);
+        taken = StoreTextInRange(book.get(), portable.Measurer(), text.c_str(), range, autoFormatting);
+      }
+      if (taken) break;
+      ++refusals;
+      EXPECT_EQ(book->undoHistory.Current(), current);
+      EXPECT_EQ(CellBytes(sheet->cells), cells);
+      EXPECT_EQ(sheet->format.CellStyle(39, 3), style);
+      EXPECT_EQ(RowRecords(sheet->format.rows), rows);
+      EXPECT_LE(BulkPagesCharged(), pages);
+    }
+    EXPECT_TRUE(taken);
+    EXPECT_GT(refusals, 2);
+    ASSERT_TRUE(book->UndoStep());
+    book->undoHistory.FreeAll();
+  }
 }
 
 // A range takes the text as if it was typed into each of its cells (every
