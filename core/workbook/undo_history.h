@@ -281,6 +281,8 @@ class UndoHistory {
   bool RestoreCells(CWorkBook* book, CWorkSheet* sheet, int32_t index);
   // Tiles the record's snapshot over the target (a single cell grows to the
   // snapshot's size), cells and/or formats, then compacts the workbook's styles.
+  // A paste: values of array results come only with their formulas
+  // (kTileResultsWithFormulas).
   bool RestoreCellsAndStyles(CWorkBook* book, CWorkSheet* sheet, const UndoRange& target, int32_t index,
                              bool cells, bool formats);
   // Saves the present value of a cell into record index (kind 1 data).
