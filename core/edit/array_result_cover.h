@@ -10,9 +10,10 @@
 class CellStore;
 
 // The rectangle widened to the right and downwards so that it covers the
-// whole result of every array formula that starts inside it, and of every
-// one within those results in turn (not past the grid's last column and
-// row).
+// whole result of every array formula that starts inside it, the widened
+// rectangle included, and of every one within those results in turn (not
+// past the grid's last column and row): the cells an undo moving the
+// rectangle takes are then all among those its step kept.
 CellRange CoverArrayResults(const CellStore& cells, const CellRange& range);
 
 #endif
