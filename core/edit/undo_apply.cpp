@@ -158,6 +158,10 @@ bool UndoCellsAndStyles(CWorkBook* book, CWorkSheet* sheet, int32_t index) {
   if (cells) {
     kept->GiveSpareBlocks(&sheet->cells, UINT32_MAX);
     KeepSpareBlocks(&scratch.snapshot->cells, &sheet->cells, kCellsStepSpareBlocks);
+    // A value of a result whose formula lies outside the rectangle comes
+    // back as it was; a calculation since may have left the formula
+    // another extent.
+    DeleteResultValuesWithoutFormula(&sheet->cells, {rect.firstColumn, rect.firstRow, rect.lastColumn, rect.lastRow});
   }
   history.Free(index);
   history.MoveScratchInto(index);
