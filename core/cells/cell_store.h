@@ -197,7 +197,9 @@ class CellStore : public BlockStore {
   // Moves every cell of source into this store, each replacing the cell of
   // the same place, in one pass that frees the blocks it has read: source
   // is left empty. False, with nothing changed, as MoveRangeTo.
-  bool MoveCellsFrom(CellStore* source);
+  // movedResultValues, when given, tells whether a value an array result
+  // wrote was among them.
+  bool MoveCellsFrom(CellStore* source, bool* movedResultValues = nullptr);
   // At least count blocks in the pool; false when out of memory.
   bool ReserveSpareBlocks(uint32_t count) { return ReserveBlocks(count); }
   // An edit that failed part way undone: the rectangle's cells are deleted

@@ -132,7 +132,8 @@ bool UndoCellsAndStyles(CWorkBook* book, CWorkSheet* sheet, int32_t index) {
   }
   UndoRecord& scratch = history.Record(kUndoScratchRecord);
   bool done = !formats || history.RestoreCellsAndStyles(book, sheet, rect, index, false, true);
-  if (done && cells && !sheet->cells.MoveCellsFrom(kept))
+  bool resultValues = false;
+  if (done && cells && !sheet->cells.MoveCellsFrom(kept, &resultValues))
     done = Fail(book, kWorkbookOutOfMemory);
   if (!done) {
     // What came back so far is put back as it was: the formats by a copy,
@@ -161,7 +162,9 @@ bool UndoCellsAndStyles(CWorkBook* book, CWorkSheet* sheet, int32_t index) {
     // A value of a result whose formula lies outside the rectangle comes
     // back as it was; a calculation since may have left the formula
     // another extent.
-    DeleteResultValuesWithoutFormula(&sheet->cells, {rect.firstColumn, rect.firstRow, rect.lastColumn, rect.lastRow});
+    if (resultValues)
+      DeleteResultValuesWithoutFormula(&sheet->cells,
+                                       {rect.firstColumn, rect.firstRow, rect.lastColumn, rect.lastRow});
   }
   history.Free(index);
   history.MoveScratchInto(index);
