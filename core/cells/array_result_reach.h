@@ -24,9 +24,57 @@
 
 #include "core/cells/cell_record.h"
 
+// The cells the results of the array formulas met so far cover, each read
+// as the extent its formula records, column by column down to the last row
+// any of them reaches there. Asked in storage order, as ArrayResultReach
+// is: a result lies right of and below its formula.
+class ResultCoverage {
+ public:
+  bool Covers(uint32_t row, uint16_t column) const {
+    return any_ && column < kColumnCount && int64_t(row) <= through_[column];
+  }
+  // Adds the result of the spilling array formula at (row, column); its
+  // last row and column, cut at the grid's edge, go to lastRow and
+  // lastColumn when given.
+  void Add(uint32_t row, uint16_t column, uint32_t columns, uint32_t rows, uint32_t* lastRow = nullptr,
+           uint16_t* lastColumn = nullptr) {
+    if (!any_) {
+      for (int32_t& through : through_) through = -1;
+      any_ = true;
+    }
+    const uint64_t last = uint64_t(row) + rows - 1;
+    const int32_t through = int32_t(last > kMaxRow ? kMaxRow : last);
+    const uint32_t right = uint32_t(column) + columns - 1;
+    const uint32_t end = right > kMaxColumn ? kMaxColumn : right;
+    for (uint32_t c = column; c <= end; ++c)
+      if (through_[c] < through)
+        through_[c] = through;
+    if (lastRow)
+      *lastRow = uint32_t(through);
+    if (lastColumn)
+      *lastColumn = uint16_t(end);
+  }
+
+ private:
+  bool any_ = false;
+  // Per column, the last row a result met so far covers (-1: none); set up
+  // only once a result is met.
+  int32_t through_[kColumnCount];
+};
+
 enum ResultCells : uint8_t {
   kResultExtent = 0,
   kResultWrittenCells = 1,
+};
+
+// What a tiling copies of the values array results wrote: every one, for a
+// copy kept aside that goes back where it came from, or, for a paste, only
+// those a result of an array formula copied with them covers. A value
+// pasted without its formula shows nothing any formula computes, and the
+// next recalculation would delete it.
+enum TiledResults : uint8_t {
+  kTileEveryCell = 0,
+  kTileResultsWithFormulas = 1,
 };
 
 class ArrayResultReach {
@@ -46,8 +94,7 @@ class ArrayResultReach {
     const uint32_t row = record.Row();
     const uint16_t column = record.Column();
     const bool takes =
-        InRectangle(row, column) || (spills_ && (record.IsSpillValue() || !writtenOnly_) && column < kColumnCount &&
-                                     int64_t(row) <= spillThrough_[column]);
+        InRectangle(row, column) || ((record.IsSpillValue() || !writtenOnly_) && results_.Covers(row, column));
     if (takes && record.IsSpillingArrayFormula() && record.ArrayRows() > 0)
       AddResult(row, column, record.ArrayColumns(), record.ArrayRows());
     return takes;
@@ -60,21 +107,13 @@ class ArrayResultReach {
 
  private:
   void AddResult(uint32_t row, uint16_t column, uint32_t columns, uint32_t rows) {
-    if (!spills_) {
-      for (int32_t& through : spillThrough_) through = -1;
-      spills_ = true;
-    }
-    const uint64_t lastRow = uint64_t(row) + rows - 1;
-    const int32_t through = int32_t(lastRow > kMaxRow ? kMaxRow : lastRow);
-    const uint32_t lastColumn = uint32_t(column) + columns - 1;
-    const uint32_t last = lastColumn > kMaxColumn ? kMaxColumn : lastColumn;
-    for (uint32_t c = column; c <= last; ++c)
-      if (spillThrough_[c] < through)
-        spillThrough_[c] = through;
-    if (uint32_t(through) > reachRow_)
-      reachRow_ = uint32_t(through);
-    if (last > reachColumn_)
-      reachColumn_ = uint16_t(last);
+    uint32_t lastRow = 0;
+    uint16_t lastColumn = 0;
+    results_.Add(row, column, columns, rows, &lastRow, &lastColumn);
+    if (lastRow > reachRow_)
+      reachRow_ = lastRow;
+    if (lastColumn > reachColumn_)
+      reachColumn_ = lastColumn;
   }
 
   uint16_t firstColumn_;
@@ -84,10 +123,7 @@ class ArrayResultReach {
   uint16_t reachColumn_;
   uint32_t reachRow_;
   bool writtenOnly_;
-  bool spills_ = false;
-  // Per column, the last row a result met so far covers (-1: none); set up
-  // only once a result is met.
-  int32_t spillThrough_[kColumnCount];
+  ResultCoverage results_;
 };
 
 #endif

@@ -157,10 +157,12 @@ class CellStore : public BlockStore {
   // tiles at the rectangle's edges. False when an insert fails (the cells
   // inserted so far stay); refused before anything changes when the copies
   // could not fit within the bulk budget. sourceChain must not belong to
-  // this store.
+  // this store. With kTileResultsWithFormulas a value of an array result
+  // whose formula is not copied with it is left out.
   bool CopyRangeToStore(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow,
                         uint16_t sourceFirstColumn, uint16_t sourceLastColumn, uint32_t sourceFirstRow,
-                        uint32_t sourceLastRow, const CellBlock* sourceChain);
+                        uint32_t sourceLastRow, const CellBlock* sourceChain,
+                        TiledResults results = kTileEveryCell);
   // The same without deleting first: positions the source leaves empty keep
   // the cells they hold.
   bool TileRangeFromStore(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow,
@@ -173,7 +175,7 @@ class CellStore : public BlockStore {
                           uint32_t sourceLastRow, const CellStore& source);
   bool CopyRangeToStore(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow,
                         uint16_t sourceFirstColumn, uint16_t sourceLastColumn, uint32_t sourceFirstRow,
-                        uint32_t sourceLastRow, const CellStore& source);
+                        uint32_t sourceLastRow, const CellStore& source, TiledResults results = kTileEveryCell);
   // Moves every cell of the rectangle into target, which must be empty: the
   // cells left close up towards the head in the same pass, and each block
   // the pass has read goes to target or back to the heap, so no cell is
@@ -195,7 +197,9 @@ class CellStore : public BlockStore {
   // Moves every cell of source into this store, each replacing the cell of
   // the same place, in one pass that frees the blocks it has read: source
   // is left empty. False, with nothing changed, as MoveRangeTo.
-  bool MoveCellsFrom(CellStore* source);
+  // movedResultValues, when given, tells whether a value an array result
+  // wrote was among them.
+  bool MoveCellsFrom(CellStore* source, bool* movedResultValues = nullptr);
   // At least count blocks in the pool; false when out of memory.
   bool ReserveSpareBlocks(uint32_t count) { return ReserveBlocks(count); }
   // An edit that failed part way undone: the rectangle's cells are deleted
@@ -310,7 +314,7 @@ class CellStore : public BlockStore {
   // The tiling of ranges checked by both of them.
   bool TileRecords(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow,
                    uint16_t sourceFirstColumn, uint16_t sourceLastColumn, uint32_t sourceFirstRow,
-                   uint32_t sourceLastRow, const CellBlock* sourceChain);
+                   uint32_t sourceLastRow, const CellBlock* sourceChain, TiledResults results);
 
   // The moves (cell_store_move.cpp): each pass runs once without writing to
   // count the blocks it needs beyond those it frees, which are reserved

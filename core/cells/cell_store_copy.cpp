@@ -212,13 +212,13 @@ bool CellStore::TilesMayFit(uint16_t firstColumn, uint16_t lastColumn, uint32_t 
 
 bool CellStore::CopyRangeToStore(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow,
                                  uint16_t sourceFirstColumn, uint16_t sourceLastColumn, uint32_t sourceFirstRow,
-                                 uint32_t sourceLastRow, const CellBlock* sourceChain) {
+                                 uint32_t sourceLastRow, const CellBlock* sourceChain, TiledResults results) {
   if (!TilesMayFit(firstColumn, lastColumn, firstRow, lastRow, sourceFirstColumn, sourceLastColumn, sourceFirstRow,
                    sourceLastRow, sourceChain))
     return false;
   DeleteRange(firstColumn, lastColumn, firstRow, lastRow, nullptr, false);
   return TileRecords(firstColumn, lastColumn, firstRow, lastRow, sourceFirstColumn, sourceLastColumn, sourceFirstRow,
-                     sourceLastRow, sourceChain);
+                     sourceLastRow, sourceChain, results);
 }
 
 bool CellStore::TileRangeFromStore(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow,
@@ -227,12 +227,12 @@ bool CellStore::TileRangeFromStore(uint16_t firstColumn, uint16_t lastColumn, ui
   return TilesMayFit(firstColumn, lastColumn, firstRow, lastRow, sourceFirstColumn, sourceLastColumn, sourceFirstRow,
                      sourceLastRow, sourceChain) &&
          TileRecords(firstColumn, lastColumn, firstRow, lastRow, sourceFirstColumn, sourceLastColumn, sourceFirstRow,
-                     sourceLastRow, sourceChain);
+                     sourceLastRow, sourceChain, kTileEveryCell);
 }
 
 bool CellStore::TileRecords(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow,
                             uint16_t sourceFirstColumn, uint16_t sourceLastColumn, uint32_t sourceFirstRow,
-                            uint32_t sourceLastRow, const CellBlock* sourceChain) {
+                            uint32_t sourceLastRow, const CellBlock* sourceChain, TiledResults results) {
   const uint32_t width = uint32_t(sourceLastColumn) - sourceFirstColumn + 1;
   const uint32_t height = sourceLastRow - sourceFirstRow + 1;
   // The copies of one column of tiles are made in ascending order. Where
@@ -309,6 +309,8 @@ bool CellStore::TileRecords(uint16_t firstColumn, uint16_t lastColumn, uint32_t 
     for (uint64_t tileRow = firstRow; tileRow <= lastRow; tileRow += height) {
       const uint64_t stagedBefore = stagedTotal;
       bool tileEnded = false;
+      // Each walk of the source meets the formulas anew, in storage order.
+      ResultCoverage copiedResults;
       for (const CellBlock* block = sourceChain; block && !tileEnded; block = block->next) {
         if (block != sourceChain)
           CountBlockStep();
@@ -326,6 +328,12 @@ bool CellStore::TileRecords(uint16_t firstColumn, uint16_t lastColumn, uint32_t 
           }
           if (row < sourceFirstRow || column < sourceFirstColumn || column > sourceLastColumn)
             continue;
+          if (results == kTileResultsWithFormulas) {
+            if (record->IsSpillValue() && !copiedResults.Covers(row, column))
+              continue;
+            if (record->IsSpillingArrayFormula() && record->ArrayRows() > 0)
+              copiedResults.Add(row, column, record->ArrayColumns(), record->ArrayRows());
+          }
           uint64_t toRow = row - sourceFirstRow + tileRow;
           uint32_t toColumn = column - sourceFirstColumn + tileColumn;
           if (toColumn > lastColumn)
@@ -372,11 +380,11 @@ bool CellStore::TileRangeFromStore(uint16_t firstColumn, uint16_t lastColumn, ui
 
 bool CellStore::CopyRangeToStore(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow,
                                  uint16_t sourceFirstColumn, uint16_t sourceLastColumn, uint32_t sourceFirstRow,
-                                 uint32_t sourceLastRow, const CellStore& source) {
+                                 uint32_t sourceLastRow, const CellStore& source, TiledResults results) {
   const CellBlock* chain = nullptr;
   return SourceChainFromRow(source, sourceFirstRow, &chain) &&
          CopyRangeToStore(firstColumn, lastColumn, firstRow, lastRow, sourceFirstColumn, sourceLastColumn,
-                          sourceFirstRow, sourceLastRow, chain);
+                          sourceFirstRow, sourceLastRow, chain, results);
 }
 
 bool CellStore::CopyFrom(CellStore* source) {

@@ -27,6 +27,8 @@ struct CellStore::PassBlocks {
   }
   int64_t balance = 0;
   int64_t peak = 0;
+  // Whether a source record merged in is a value an array result wrote.
+  bool resultValues = false;
 };
 
 RecordPosition CellStore::PlaceAtOrAfter(uint32_t row, uint16_t column) const {
@@ -293,6 +295,8 @@ void CellStore::MergePass(CellStore* source, CellBlock* from, PassBlocks& blocks
       }
     }
     const uint32_t size = fromSource->Size();
+    if constexpr (kDry)
+      blocks.resultValues = blocks.resultValues || fromSource->IsSpillValue();
     emit(fromSource, size);
     bytesIn += size;
     bOffset += size;
@@ -320,7 +324,9 @@ void CellStore::MergePass(CellStore* source, CellBlock* from, PassBlocks& blocks
   }
 }
 
-bool CellStore::MoveCellsFrom(CellStore* source) {
+bool CellStore::MoveCellsFrom(CellStore* source, bool* movedResultValues) {
+  if (movedResultValues)
+    *movedResultValues = false;
   if (!source || source == this) {
     lastError_ = kCellStoreBadRange;
     return false;
@@ -341,6 +347,8 @@ bool CellStore::MoveCellsFrom(CellStore* source) {
   source->directory_.Drop();
   PassBlocks pass;
   MergePass<false>(source, from, pass);
+  if (movedResultValues)
+    *movedResultValues = count.resultValues;
   return true;
 }
 

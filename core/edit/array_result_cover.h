@@ -10,9 +10,17 @@
 class CellStore;
 
 // The rectangle widened to the right and downwards so that it covers the
-// whole result of every array formula that starts inside it, and of every
-// one within those results in turn (not past the grid's last column and
-// row).
+// whole result of every array formula that starts inside it, the widened
+// rectangle included, and of every one within those results in turn (not
+// past the grid's last column and row): the cells an undo moving the
+// rectangle takes are then all among those its step kept.
 CellRange CoverArrayResults(const CellStore& cells, const CellRange& range);
+
+// Deletes, inside the rectangle, every value an array result wrote that the
+// extent of no spilled array formula of the store covers: cells an undo
+// brought back whose formula outside the rectangle has been calculated
+// since into another extent. They show nothing any formula computes, and
+// the next recalculation would delete them.
+void DeleteResultValuesWithoutFormula(CellStore* cells, const CellRange& range);
 
 #endif

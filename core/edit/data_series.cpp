@@ -172,6 +172,15 @@ uint32_t SeriesRecord(const Series& series, uint64_t k, uint32_t row, uint16_t c
   return 0;
 }
 
+// Whether the rectangle holds an array formula whose result spills.
+bool HoldsSpillingArrayFormula(const CellStore& cells, const CellRange& range) {
+  CellCursor walk = cells.StartRangeWalk(range.firstRow);
+  while (const CellRecord* cell = walk.NextInRange(range.firstColumn, range.lastColumn, range.firstRow, range.lastRow))
+    if (cell->IsSpillingArrayFormula())
+      return true;
+  return false;
+}
+
 }  // namespace
 
 uint8_t FillDataSeries(CWorkBook* book, const CellRange& range) {
@@ -215,6 +224,10 @@ uint8_t FillDataSeries(CWorkBook* book, const CellRange& range) {
   UndoHistory& history = book->undoHistory;
   if (!history.RecordCellsForEdit(book, recorded, false, CellStore::BlocksForRecords(cells, cellSize)))
     return kSeriesFailed;
+  // Every cell of the range is replaced; an array formula among them goes
+  // with its whole result, as a deletion takes it, also outside the range.
+  if (HoldsSpillingArrayFormula(sheet->cells, range))
+    sheet->cells.DeleteRange(range.firstColumn, range.lastColumn, range.firstRow, range.lastRow, nullptr, false);
   CellCursor at;
   for (uint32_t r = range.firstRow; r <= range.lastRow; ++r) {
     for (uint32_t c = range.firstColumn; c <= range.lastColumn; ++c) {

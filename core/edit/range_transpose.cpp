@@ -84,9 +84,11 @@ bool CWorkBook::TransposeRange(CWorkSheet* sheet, const CellRange& range) {
     return false;
   }
   sheet->cells.DeleteRange(range.firstColumn, range.lastColumn, range.firstRow, range.lastRow, nullptr, false);
+  // A formula keeps its result's extent as it was; the values its result
+  // wrote, turned, would lie outside it.
   bool done = sheet->cells.CopyRangeToStore(turned.firstColumn, turned.lastColumn, turned.firstRow, turned.lastRow,
                                             turned.firstColumn, turned.lastColumn, turned.firstRow, turned.lastRow,
-                                            cells);
+                                            cells, kTileResultsWithFormulas);
   StyleRunStore& sheetRuns = sheet->format.runs;
   done = done &&
          sheetRuns.ClearRect(range.firstColumn, range.lastColumn, range.firstRow, range.lastRow, nullptr, false) &&

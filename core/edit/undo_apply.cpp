@@ -136,7 +136,8 @@ bool UndoCellsAndStyles(CWorkBook* book, CWorkSheet* sheet, int32_t index) {
   UndoRecord& scratch = history.Record(kUndoScratchRecord);
   const uint32_t runsPooled = sheet->format.runs.PoolCount();
   bool done = !formats || history.RestoreCellsAndStyles(book, sheet, rect, index, false, true, true);
-  if (done && cells && !sheet->cells.MoveCellsFrom(kept))
+  bool resultValues = false;
+  if (done && cells && !sheet->cells.MoveCellsFrom(kept, &resultValues))
     done = Fail(book, kWorkbookOutOfMemory);
   if (!done) {
     // What came back so far is put back as it was: the formats by a copy,
@@ -165,6 +166,12 @@ bool UndoCellsAndStyles(CWorkBook* book, CWorkSheet* sheet, int32_t index) {
   if (cells) {
     kept->GiveSpareBlocks(&sheet->cells, UINT32_MAX);
     KeepSpareBlocks(&scratch.snapshot->cells, &sheet->cells, kCellsStepSpareBlocks);
+    // A value of a result whose formula lies outside the rectangle comes
+    // back as it was; a calculation since may have left the formula
+    // another extent.
+    if (resultValues)
+      DeleteResultValuesWithoutFormula(&sheet->cells,
+                                       {rect.firstColumn, rect.firstRow, rect.lastColumn, rect.lastRow});
   }
   history.Free(index);
   history.MoveScratchInto(index);

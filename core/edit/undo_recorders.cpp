@@ -185,7 +185,8 @@ bool UndoHistory::RestoreCellsAndStyles(CWorkBook* book, CWorkSheet* sheet, cons
   CWorkSheet* snapshot = record.snapshot;
   if (cells && kind != kUndoOwnsFormats &&
       !sheet->cells.CopyRangeToStore(to.firstColumn, to.lastColumn, to.firstRow, to.lastRow, source.firstColumn,
-                                     source.lastColumn, source.firstRow, source.lastRow, snapshot->cells)) {
+                                     source.lastColumn, source.firstRow, source.lastRow, snapshot->cells,
+                                     kTileResultsWithFormulas)) {
     book->error = kWorkbookOutOfMemory;
     return false;
   }

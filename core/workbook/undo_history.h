@@ -283,6 +283,8 @@ class UndoHistory {
   // snapshot's size), cells and/or formats, then compacts the workbook's styles.
   // inPlace: the formats go back where they were taken from (an undo, a
   // redo, a rollback), and rows left automatic keep their measured heights.
+  // A paste: values of array results come only with their formulas
+  // (kTileResultsWithFormulas).
   bool RestoreCellsAndStyles(CWorkBook* book, CWorkSheet* sheet, const UndoRange& target, int32_t index,
                              bool cells, bool formats, bool inPlace = false);
   // Saves the present value of a cell into record index (kind 1 data).

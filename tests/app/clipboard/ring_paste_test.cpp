@@ -18,6 +18,8 @@
 #include "core/workbook/workbook.h"
 #include "tests/app/clipboard/clipboard_test_cells.h"
 #include "tests/core/generic_locale_test.h"
+#include "tests/core/sheet_bytes.h"
+#include "view/grid_view/cell_from_text.h"
 
 namespace {
 
@@ -110,6 +112,49 @@ TEST_F(RingPaste, RangeCopiedInOneWorkbookPastesIntoAnother) {
     EXPECT_EQ(target->undoHistory.Current(), 0) << c.what;
     ASSERT_TRUE(target->UndoStep());
     EXPECT_EQ(Sheet(*target, target->activeWorksheet), before) << c.what;
+  }
+}
+
+// A1 spills {1,2;3,4} over A1:B2. Values of the result pasted without
+// their formula are left out: they would show what no formula computes.
+// With their formula they come as they were, and one step takes the paste
+// back.
+TEST_F(RingPaste, ValuesOfAnArrayResultComeOnlyWithTheirFormula) {
+  const struct {
+    const char* what;
+    UndoRange copied;
+    const char* pasted;  // D5:E6, row by row
+  } cases[] = {
+      {"a column of values", {1, 0, 1, 1}, ". . / . . / "},
+      {"the formula with its result", {0, 0, 1, 1}, "F V / V V / "},
+      {"the formula with part of its result", {0, 0, 0, 1}, "F . / V . / "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto book = NewBook();
+    CWorkSheet* sheet = book->activeWorksheet;
+    CellFromTextResult typed;
+    ASSERT_TRUE(StoreCellFromText(book.get(), measurer.Measurer(), "={1,2;3,4}", 0, 0, true, false, &typed));
+    ASSERT_TRUE(book->Recalculate(&sheet->cells));
+    ASSERT_NE(sheet->cells.GetCell(1, 1), nullptr);
+    book->undoHistory.FreeAll();
+    ring.FreeAll();
+    ASSERT_TRUE(CopyRangeToRing(ring, book.get(), c.copied));
+    const std::string before = SheetCellsAndRuns(sheet);
+    UndoRange filled{};
+    ASSERT_TRUE(PasteRingRange(ring, ring.Current(), book.get(), measurer.Measurer(), {3, 4, 3, 4}, false, &filled));
+    std::string pasted;
+    for (uint32_t row = 4; row <= 5; ++row) {
+      for (uint16_t column = 3; column <= 4; ++column) {
+        const CellRecord* cell = sheet->cells.GetCell(row, column);
+        pasted += !cell ? ". " : cell->IsSpillingArrayFormula() ? "F " : cell->IsSpillValue() ? "V " : "? ";
+      }
+      pasted += "/ ";
+    }
+    EXPECT_EQ(pasted, c.pasted);
+    EXPECT_EQ(StrayArrayResultValues(sheet), "");
+    ASSERT_TRUE(book->UndoStep());
+    EXPECT_EQ(SheetCellsAndRuns(sheet), before);
   }
 }
 

@@ -88,11 +88,11 @@ constexpr ActionRule kActionRules[kActionKinds] = {
     {"type into a range", true, true, false, true, UNDO_ROOM_FAULT},
     {"delete cells", true, true, false, true, UNDO_ROOM_FAULT},
     {"delete formats", true, true, false, true, UNDO_ROOM_FAULT},
-    {"data series", true, true, false, false, UNDO_ROOM_FAULT "; " CUT_RESULT_FAULT},
-    {"paste", true, true, false, false, UNDO_ROOM_FAULT "; " CUT_RESULT_FAULT},
-    {"move a range", true, true, false, false, UNDO_ROOM_FAULT "; " CUT_RESULT_FAULT},
-    {"copy a range", true, true, false, false, UNDO_ROOM_FAULT "; " CUT_RESULT_FAULT},
-    {"transpose", true, true, true, false, CUT_RESULT_FAULT},
+    {"data series", true, true, false, true, UNDO_ROOM_FAULT},
+    {"paste", true, true, false, true, UNDO_ROOM_FAULT},
+    {"move a range", true, true, false, true, UNDO_ROOM_FAULT},
+    {"copy a range", true, true, false, true, UNDO_ROOM_FAULT},
+    {"transpose", true, true, true, true, nullptr},
     {"insert rows", true, true, false, false, UNDO_ROOM_FAULT "; " CUT_RESULT_FAULT},
     {"remove rows", true, true, false, true, UNDO_ROOM_FAULT},
     {"insert columns", true, true, false, false, UNDO_ROOM_FAULT "; " CUT_RESULT_FAULT},
@@ -100,19 +100,18 @@ constexpr ActionRule kActionRules[kActionKinds] = {
     {"sort", true, true, false, false, UNDO_ROOM_FAULT "; " CUT_RESULT_FAULT},
     {"apply a style", true, true, false, true, UNDO_ROOM_FAULT},
     {"undo", true, true, false, false,
-     "the redo of an undo taken under a lowered budget may not fit it; " CUT_RESULT_FAULT},
+     "the redo of an undo taken under a lowered budget may not fit it; the undo of a sort or of inserted or removed "
+     "lines may leave cells of an array result that no formula owns"},
     {"redo", true, true, false, true, "the undo of a redo taken under a lowered budget may not fit it"},
 };
 
 #undef UNDO_ROOM_FAULT
 #undef CUT_RESULT_FAULT
 
-// Whether the cells of array results count in every comparison. They do
-// not yet: the undo of a removal of rows or columns gives back the array
-// formulas of the removed lines but leaves their results outside those
-// lines to the next recalculation, and now and then so does the undo of
-// typing, a paste or a copy. "arrays" in TALVERO_STRICT_EDITS counts them.
-constexpr bool kArrayResultsAsAUnit = false;
+// Whether the cells of array results count in every comparison: a taken
+// edit's undo and redo give every result back whole, with no
+// recalculation between.
+constexpr bool kArrayResultsAsAUnit = true;
 
 // Whether a refused edit must keep the whole history. It need not yet: the
 // recorder of a cells edit (typing over a range, a paste, a move, a copy, a

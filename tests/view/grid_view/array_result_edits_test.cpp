@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/allocation_limit.h"
 #include "core/bulk_budget_limit.h"
@@ -164,6 +166,82 @@ TEST_F(ArrayResultEdits, EditsOverAnArrayFormulaGiveItsWholeResultBack) {
       EXPECT_EQ(FirstDifference(SheetCellsAndRuns(sheet), before), "") << "undone again";
     }
   }
+}
+
+// Edits that cut an array result: a paste, move or copy of some of its
+// values without its formula, a transposition that turns them out of their
+// formula's extent, a series over its formula, and typing over a range
+// whose step, widened over one result, takes in a formula whose own result
+// reaches further. Each leaves no value that no formula's extent covers,
+// and its undo and redo give back each state byte for byte, with no
+// recalculation between.
+TEST_F(ArrayResultEdits, EditsThatCutAnArrayResultLeaveNoValueWithoutItsFormula) {
+  struct Cut {
+    const char* what;
+    // Cells typed and calculated before the edit, row by row.
+    std::vector<std::pair<CellRange, const char*>> typed;
+    std::function<bool(CWorkBook*)> run;
+  };
+  const auto copy = [&](CellRange from, CellRange to, bool copying) {
+    return [this, from, to, copying](CWorkBook* b) {
+      return MoveOrCopyRange(b, measurer.Measurer(), from, to, copying);
+    };
+  };
+  const Cut cuts[] = {
+      {"values copied without their formula", {}, copy({5, 2, 5, 3}, {7, 2, 7, 3}, true)},
+      {"values moved away from their formula", {}, copy({5, 2, 5, 3}, {7, 5, 7, 6}, false)},
+      {"a row of a result copied below it", {}, copy({1, 999, 2, 999}, {1, 1001, 2, 1001}, true)},
+      {"a row result transposed into a column",
+       {},
+       [](CWorkBook* b) { return TransposeRangeWithUndo(b, CellRange{0, 999, 2, 999}); }},
+      {"a series over the formula",
+       {},
+       [](CWorkBook* b) { return FillDataSeries(b, CellRange{3, 2, 4, 2}) == kSeriesFilled; }},
+      {"typed over a range whose widened step holds another formula",
+       {{{0, 1101, 0, 1101}, "={1,2}"}, {{1, 1100, 1, 1100}, "={1,2,3}"}},
+       [this](CWorkBook* b) {
+         return StoreTextInRange(b, measurer.Measurer(), "x", UndoRange{0, 1100, 0, 1101}, false, nullptr);
+       }},
+  };
+  for (const Cut& cut : cuts) {
+    SCOPED_TRACE(cut.what);
+    Fill();
+    ASSERT_FALSE(HasFatalFailure());
+    for (const auto& [cell, text] : cut.typed) ASSERT_TRUE(Type(cell.firstColumn, cell.firstRow, text));
+    ASSERT_TRUE(book.Recalculate(&sheet->cells));
+    book.undoHistory.FreeAll();
+    ASSERT_EQ(StrayArrayResultValues(sheet), "");
+    const std::string before = SheetCellsAndRuns(sheet);
+    ASSERT_TRUE(cut.run(&book));
+    EXPECT_EQ(StrayArrayResultValues(sheet), "") << "edited";
+    const std::string after = SheetCellsAndRuns(sheet);
+    ASSERT_TRUE(book.UndoStep());
+    EXPECT_EQ(FirstDifference(SheetCellsAndRuns(sheet), before), "") << "undone";
+    ASSERT_TRUE(book.RedoStep());
+    EXPECT_EQ(FirstDifference(SheetCellsAndRuns(sheet), after), "") << "redone";
+    EXPECT_EQ(StrayArrayResultValues(sheet), "") << "redone";
+  }
+}
+
+// Typing over part of a result blocks its formula once calculated, which
+// then owns no more than its own cell: the undo that brings the result's
+// old values back leaves none of them without their formula, and the next
+// calculation spills the result whole again.
+TEST_F(ArrayResultEdits, UndoAfterACalculationLeavesNoValueWithoutItsFormula) {
+  ASSERT_TRUE(StoreTextInRange(&book, measurer.Measurer(), "x", UndoRange{5, 2, 5, 3}, false, nullptr));
+  ASSERT_TRUE(book.Recalculate(&sheet->cells));
+  ASSERT_FALSE(sheet->cells.GetCell(2, 4)->IsSpillingArrayFormula()) << "E3 is blocked";
+  const std::string typed = SheetCellsAndRuns(sheet);
+  ASSERT_TRUE(book.UndoStep());
+  EXPECT_EQ(StrayArrayResultValues(sheet), "");
+  ASSERT_TRUE(book.RedoStep());
+  EXPECT_EQ(FirstDifference(SheetCellsAndRuns(sheet), typed), "");
+  ASSERT_TRUE(book.UndoStep());
+  ASSERT_TRUE(book.Recalculate(&sheet->cells));
+  const CellRecord* last = sheet->cells.GetCell(3, 5);
+  ASSERT_NE(last, nullptr);
+  EXPECT_TRUE(last->IsSpillValue());
+  EXPECT_EQ(last->Number(), 4.0);
 }
 
 // Steps whose cells move rather than copy: a cleared formula's result comes
