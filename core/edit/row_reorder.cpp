@@ -1,7 +1,10 @@
 #include "core/edit/row_reorder.h"
 
+#include <new>
+
 #include "core/base/bulk_memory.h"
 #include "core/cells/edit_room.h"
+#include "core/cells/results_left_behind.h"
 #include "core/workbook/workbook.h"
 
 namespace {
@@ -63,13 +66,18 @@ void RowReorder::ReleaseReserve() {
   reserved_ = false;
 }
 
-bool RowReorder::Prepare(CWorkBook* book, CWorkSheet* sheet, const UndoRange& block, const uint32_t* rowIndex) {
+bool RowReorder::Prepare(CWorkBook* book, CWorkSheet* sheet, const UndoRange& block, const uint32_t* rowIndex,
+                         const CellStore* putBack) {
   ReleaseReserve();
   cells_.Clear(true);
   cells_.FreePool();
   format_.Clear(true);
+  putBackOutside_.Clear(true);
+  putBackOutside_.FreePool();
+  leftBehind_.reset();
   sheet_ = sheet;
   block_ = block;
+  putBack_ = putBack;
   const UndoRange& b = block;
   bool valid = sheet && rowIndex && b.firstColumn <= b.lastColumn && b.lastColumn <= kMaxColumn &&
                b.firstRow <= b.lastRow && b.lastRow <= kMaxRow;
@@ -94,9 +102,32 @@ bool RowReorder::Prepare(CWorkBook* book, CWorkSheet* sheet, const UndoRange& bl
     for (uint32_t page = b.firstRow >> kPageShift; page <= b.lastRow >> kPageShift; ++page)
       if (!cells.BuildPageIndex(page, &cursor))
         break;
-    done = cells.GatherRows(b.firstColumn, b.lastColumn, b.firstRow, b.lastRow, &cells_, rowIndex) &&
-           cells_.ReserveSpareBlocks(kEditSpareBlocks);
+    done = cells.GatherRows(b.firstColumn, b.lastColumn, b.firstRow, b.lastRow, &cells_, rowIndex);
     cells.ClearPageIndex(true);
+    // The cells an earlier reorder cleared join the rows they belong to,
+    // or wait beside them where the reorder does not move them.
+    CellCursor outside;
+    outside.flags = kCursorAfterRecord;
+    if (done && putBack)
+      ForEachRecord(*putBack, [&](const CellRecord& cell) {
+        const bool inside = cell.Column() >= b.firstColumn && cell.Column() <= b.lastColumn &&
+                            cell.Row() >= b.firstRow && cell.Row() <= b.lastRow;
+        done = inside ? cells_.InsertCell(&cell, nullptr) : putBackOutside_.AppendCell(&cell, &outside);
+        return done;
+      });
+    done = done && cells_.ReserveSpareBlocks(kEditSpareBlocks);
+  }
+  // The cells of results the new order leaves in no result, kept before
+  // anything moves.
+  const uint32_t count = b.lastRow - b.firstRow + 1;
+  done = done && rowTo_.Fill(count, 0);
+  if (done) {
+    for (uint32_t row = b.firstRow; row <= b.lastRow; ++row) rowTo_[rowIndex[row - b.firstRow] - b.firstRow] = row;
+    leftBehind_.reset(new (std::nothrow) CellStore);
+    done = leftBehind_ &&
+           CopyResultsLeftBehind(cells, CellMoves::RowsReordered(b.firstColumn, b.lastColumn, b.firstRow, b.lastRow,
+                                                                 rowTo_.Data()),
+                                 leftBehind_.get());
   }
   done = done && BuildReorderedFormat(&format, b.firstColumn, b.lastColumn, b.firstRow, b.lastRow, rowIndex, &format_);
   // The paste of the formats cuts the block out of the runs, splitting at
@@ -117,6 +148,9 @@ bool RowReorder::Prepare(CWorkBook* book, CWorkSheet* sheet, const UndoRange& bl
   }
   if (!done) {
     ReleaseReserve();
+    leftBehind_.reset();
+    putBackOutside_.Clear(true);
+    putBackOutside_.FreePool();
     cells_.Clear(true);
     cells_.FreePool();
     format_.Clear(true);
@@ -130,6 +164,12 @@ bool RowReorder::Prepare(CWorkBook* book, CWorkSheet* sheet, const UndoRange& bl
 bool RowReorder::Commit(CWorkBook* book) {
   const UndoRange& b = block_;
   CellStore& cells = sheet_->cells;
+  const bool outside = putBackOutside_.BlockCount() > 0;
+  if (outside && !cells.MoveCellsFrom(&putBackOutside_)) {
+    ReleaseReserve();
+    book->error = kWorkbookOutOfMemory;
+    return false;
+  }
   CellStore original;
   bool moved = cells.MoveRangeTo(b.firstColumn, b.lastColumn, b.firstRow, b.lastRow, &original, kEditSpareBlocks);
   if (moved && !cells.MoveCellsFrom(&cells_)) {
@@ -137,13 +177,36 @@ bool RowReorder::Commit(CWorkBook* book) {
     moved = false;
   }
   if (!moved) {
+    if (outside)
+      DeletePutBackOutside();
     ReleaseReserve();
     book->error = kWorkbookOutOfMemory;
     return false;
   }
+  if (leftBehind_)
+    DeleteResultsLeftBehind(
+        cells, *leftBehind_,
+        CellMoves::RowsReordered(b.firstColumn, b.lastColumn, b.firstRow, b.lastRow, rowTo_.Data()));
   // Cannot fail: the blocks and row records it needs are had.
   sheet_->format.PasteFormat(nullptr, b.firstColumn, b.lastColumn, b.firstRow, b.lastRow, b.firstColumn,
                              b.lastColumn, b.firstRow, b.lastRow, format_, nullptr);
   ReleaseReserve();
   return true;
+}
+
+void RowReorder::DeletePutBackOutside() {
+  const UndoRange& b = block_;
+  ForEachRecord(*putBack_, [&](const CellRecord& cell) {
+    const bool inside = cell.Column() >= b.firstColumn && cell.Column() <= b.lastColumn && cell.Row() >= b.firstRow &&
+                        cell.Row() <= b.lastRow;
+    if (!inside)
+      sheet_->cells.DeleteRange(cell.Column(), cell.Column(), cell.Row(), cell.Row(), nullptr, true);
+    return true;
+  });
+}
+
+CellStore* RowReorder::TakeResultsLeftBehind() {
+  if (leftBehind_ && leftBehind_->BlockCount() == 0)
+    leftBehind_.reset();
+  return leftBehind_.release();
 }

@@ -12,6 +12,7 @@
 #include "core/edit/row_reorder.h"
 #include "core/edit/sheet_backup.h"
 #include "core/edit/tree_references.h"
+#include "core/edit/undoable_lines.h"
 #include "core/workbook/item_names.h"
 #include "core/workbook/undo_history.h"
 #include "core/workbook/workbook.h"
@@ -320,12 +321,16 @@ bool UndoSort(CWorkBook* book, CWorkSheet* sheet, UndoRecord& step) {
   for (uint32_t k = 0; k < count; ++k) inverse[step.permutation[k] - range.firstRow] = range.firstRow + k;
   // Everything the reversal takes is had first: it completes or changes nothing.
   RowReorder reorder;
-  if (!reorder.Prepare(book, sheet, range, inverse) || !reorder.Commit(book)) {
+  if (!reorder.Prepare(book, sheet, range, inverse, step.resultsLeftBehind) || !reorder.Commit(book)) {
     std::free(inverse);
     return false;
   }
   std::free(step.permutation);
   step.permutation = inverse;
+  // The cells of array results the step's last application cleared are
+  // back; those this one cleared are kept for the next.
+  delete step.resultsLeftBehind;
+  step.resultsLeftBehind = reorder.TakeResultsLeftBehind();
   return true;
 }
 
@@ -354,21 +359,27 @@ bool UndoLinesChange(CWorkBook* book, CWorkSheet* sheet, int32_t index) {
   scratch.stepKind = step.stepKind;
   scratch.range = rect;
   bool done = history.KeepRewrittenFormulas(book, sheet, kUndoScratchRecord, inserted);
+  const uint32_t first = rows ? rect.firstRow : rect.firstColumn;
+  const uint32_t last = rows ? rect.lastRow : rect.lastColumn;
   if (inserted) {
     // The step stands for inserted lines: they go, and their contents are kept.
     done = done && history.KeepRemovedLines(book, sheet, rect, kUndoScratchRecord) &&
-           (rows ? book->DeleteRows(sheet, rect.firstRow, rect.lastRow)
-                 : book->DeleteColumns(sheet, rect.firstColumn, rect.lastColumn));
+           EditLinesLeavingResultsWhole(book, sheet, rows, false, first, last, &scratch.resultsLeftBehind);
   } else {
-    done = done &&
-           (rows ? book->InsertRows(sheet, rect.firstRow, rect.lastRow)
-                 : book->InsertColumns(sheet, rect.firstColumn, rect.lastColumn)) &&
+    // Inserted again, the lines may cut results, whose cells left outside
+    // them are cleared before the removed cells come back.
+    done = done && EditLinesLeavingResultsWhole(book, sheet, rows, true, first, last, &scratch.resultsLeftBehind) &&
            history.RestoreRemovedLines(book, sheet, index);
   }
   // The formulas the step's own edit rewrote get back their texts of before
   // it, at their places of then, which the reversal has restored.
   uint8_t failure = kAdjustNoFailure;
   done = done && (!step.rewrittenFormulas || RestoreFormulaTexts(&sheet->cells, *step.rewrittenFormulas, &failure) ||
+                  Fail(book, kWorkbookOutOfMemory));
+  // The cells of results the step's own edit cleared come back last, at
+  // their places of before it: the one move here that a failure after it
+  // could not give back to the step.
+  done = done && (!step.resultsLeftBehind || sheet->cells.MoveCellsFrom(step.resultsLeftBehind) ||
                   Fail(book, kWorkbookOutOfMemory));
   if (!done) {
     const uint8_t error = book->error;

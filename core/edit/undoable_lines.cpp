@@ -1,6 +1,39 @@
 #include "core/edit/undoable_lines.h"
 
+#include <new>
+
+#include "core/cells/results_left_behind.h"
 #include "core/workbook/workbook.h"
+
+bool EditLinesLeavingResultsWhole(CWorkBook* book, CWorkSheet* sheet, bool rows, bool insert, uint32_t first,
+                                  uint32_t last, CellStore** leftBehind) {
+  *leftBehind = nullptr;
+  if (!insert)
+    return rows ? book->DeleteRows(sheet, first, last)
+                : book->DeleteColumns(sheet, uint16_t(first), uint16_t(last));
+  const uint32_t count = last - first + 1;
+  const CellMoves moves =
+      rows ? CellMoves::RowsInserted(first, count) : CellMoves::ColumnsInserted(uint16_t(first), count);
+  // The cells to clear are known, and kept, before anything moves.
+  CellStore* kept = new (std::nothrow) CellStore;
+  if (!kept || !CopyResultsLeftBehind(sheet->cells, moves, kept)) {
+    delete kept;
+    book->error = kWorkbookOutOfMemory;
+    return false;
+  }
+  if (!(rows ? book->InsertRows(sheet, first, last)
+             : book->InsertColumns(sheet, uint16_t(first), uint16_t(last)))) {
+    delete kept;
+    return false;
+  }
+  if (kept->BlockCount() == 0) {
+    delete kept;
+    return true;
+  }
+  DeleteResultsLeftBehind(sheet->cells, *kept, moves);
+  *leftBehind = kept;
+  return true;
+}
 
 bool EditLinesWithUndo(CWorkBook* book, bool rows, bool insert, uint32_t first, uint32_t last) {
   CWorkSheet* sheet = book->activeWorksheet;
@@ -27,19 +60,15 @@ bool EditLinesWithUndo(CWorkBook* book, bool rows, bool insert, uint32_t first, 
     scanned.FreePoolDownTo(pooled);
     return false;
   }
-  bool done;
-  if (rows)
-    done = insert ? book->InsertRows(sheet, first, last) : book->DeleteRows(sheet, first, last);
-  else
-    done = insert ? book->InsertColumns(sheet, uint16_t(first), uint16_t(last))
-                  : book->DeleteColumns(sheet, uint16_t(first), uint16_t(last));
-  if (!done) {
+  CellStore* leftBehind = nullptr;
+  if (!EditLinesLeavingResultsWhole(book, sheet, rows, insert, first, last, &leftBehind)) {
     const uint8_t error = book->error;
     history.DiscardPreparedStep();
     scanned.FreePoolDownTo(pooled);
     book->error = error;
     return false;
   }
+  history.Record(kUndoScratchRecord).resultsLeftBehind = leftBehind;
   history.CommitPreparedStep();
   return true;
 }
