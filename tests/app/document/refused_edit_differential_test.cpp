@@ -26,6 +26,7 @@
 #include "core/numfmt/regional_settings.h"
 #include "core/workbook/workbook.h"
 #include "numerics/numeric_function_table.h"
+#include "tests/core/array_result_owners.h"
 #include "tests/core/edit_memory_limit.h"
 #include "tests/core/fake_text_measurer.h"
 #include "tests/core/refusal_state.h"
@@ -196,35 +197,6 @@ bool StepTaken(ActionKind kind, const RefusalState& before, const RefusalState& 
   for (int32_t i = 0; i + dropped <= before.current; ++i)
     if (after.steps[size_t(i)] != before.steps[size_t(i + dropped)]) return false;
   return true;
-}
-
-// The array results no array formula of their worksheet owns: a cell an
-// array formula's result wrote outlives the formula only until it is
-// recalculated, which no edit waits for.
-std::string OrphanArrayResults(CWorkBook* book) {
-  std::string orphans;
-  for (CWorkSheetTree::CTreeItem* item = book->firstItem; item; item = item->next) {
-    CWorkSheet* sheet = CWorkSheet::FromItem(item);
-    if (sheet == nullptr) continue;
-    std::vector<CellRange> results;
-    std::vector<std::pair<uint16_t, uint32_t>> written;
-    ForEachRecord(sheet->cells, [&](const CellRecord& cell) {
-      if (cell.IsSpillingArrayFormula())
-        results.push_back(CellRange{cell.Column(), cell.Row(), uint16_t(cell.Column() + cell.ArrayColumns() - 1),
-                                    cell.Row() + cell.ArrayRows() - 1});
-      else if (cell.IsSpillValue())
-        written.emplace_back(cell.Column(), cell.Row());
-      return true;
-    });
-    for (const auto& [column, row] : written) {
-      bool owned = false;
-      for (const CellRange& r : results)
-        owned = owned || (column >= r.firstColumn && column <= r.lastColumn && row >= r.firstRow && row <= r.lastRow);
-      if (!owned)
-        orphans += std::string("  ") + item->name + "!" + char('A' + column % 26) + std::to_string(row + 1) + "\n";
-    }
-  }
-  return orphans;
 }
 
 enum LimitMode : uint8_t { kNoLimit, kLowBudget, kDryHeap };
