@@ -72,12 +72,9 @@ bool RowReorder::Prepare(CWorkBook* book, CWorkSheet* sheet, const UndoRange& bl
   cells_.Clear(true);
   cells_.FreePool();
   format_.Clear(true);
-  putBackOutside_.Clear(true);
-  putBackOutside_.FreePool();
   leftBehind_.reset();
   sheet_ = sheet;
   block_ = block;
-  putBack_ = putBack;
   const UndoRange& b = block;
   bool valid = sheet && rowIndex && b.firstColumn <= b.lastColumn && b.lastColumn <= kMaxColumn &&
                b.firstRow <= b.lastRow && b.lastRow <= kMaxRow;
@@ -89,38 +86,10 @@ bool RowReorder::Prepare(CWorkBook* book, CWorkSheet* sheet, const UndoRange& bl
   }
   CellStore& cells = sheet->cells;
   SheetFormat& format = sheet->format;
-  // The rows' cells are held twice at most: the reordered copy, and the
-  // block's own cells moved out of the way as it moves in.
-  const uint64_t copyBlocks = cells.RangeCopyBlocks(b.firstColumn, b.lastColumn, b.firstRow, b.lastRow);
-  // The copy keeps spare blocks for its way back, as a step keeps them.
-  EditRoom room;
-  room.keptBlocks = copyBlocks;
-  room.stepBlocks = kEditSpareBlocks;
-  bool done = EditRoomFits(cells, room);
-  if (done) {
-    CellCursor cursor;
-    for (uint32_t page = b.firstRow >> kPageShift; page <= b.lastRow >> kPageShift; ++page)
-      if (!cells.BuildPageIndex(page, &cursor))
-        break;
-    done = cells.GatherRows(b.firstColumn, b.lastColumn, b.firstRow, b.lastRow, &cells_, rowIndex);
-    cells.ClearPageIndex(true);
-    // The cells an earlier reorder cleared join the rows they belong to,
-    // or wait beside them where the reorder does not move them.
-    CellCursor outside;
-    outside.flags = kCursorAfterRecord;
-    if (done && putBack)
-      ForEachRecord(*putBack, [&](const CellRecord& cell) {
-        const bool inside = cell.Column() >= b.firstColumn && cell.Column() <= b.lastColumn &&
-                            cell.Row() >= b.firstRow && cell.Row() <= b.lastRow;
-        done = inside ? cells_.InsertCell(&cell, nullptr) : putBackOutside_.AppendCell(&cell, &outside);
-        return done;
-      });
-    done = done && cells_.ReserveSpareBlocks(kEditSpareBlocks);
-  }
   // The cells of results the new order leaves in no result, kept before
-  // anything moves.
+  // anything moves and before the room is counted.
   const uint32_t count = b.lastRow - b.firstRow + 1;
-  done = done && rowTo_.Fill(count, 0);
+  bool done = rowTo_.Fill(count, 0);
   if (done) {
     for (uint32_t row = b.firstRow; row <= b.lastRow; ++row) rowTo_[rowIndex[row - b.firstRow] - b.firstRow] = row;
     leftBehind_.reset(new (std::nothrow) CellStore);
@@ -128,6 +97,33 @@ bool RowReorder::Prepare(CWorkBook* book, CWorkSheet* sheet, const UndoRange& bl
            CopyResultsLeftBehind(cells, CellMoves::RowsReordered(b.firstColumn, b.lastColumn, b.firstRow, b.lastRow,
                                                                  rowTo_.Data()),
                                  leftBehind_.get());
+  }
+  // The rows' cells are held twice at most: the reordered copy, and the
+  // block's own cells moved out of the way as it moves in. The cells put
+  // back are copied in; those left behind will be when the step is
+  // applied again.
+  const uint64_t copyBlocks = cells.RangeCopyBlocks(b.firstColumn, b.lastColumn, b.firstRow, b.lastRow);
+  const uint64_t putBackBlocks = putBack ? putBack->BlockCount() : 0;
+  // The copy keeps spare blocks for its way back, as a step keeps them.
+  EditRoom room;
+  room.keptBlocks = copyBlocks + putBackBlocks + (leftBehind_ ? leftBehind_->BlockCount() : 0);
+  room.stepBlocks = kEditSpareBlocks;
+  done = done && EditRoomFits(cells, room);
+  if (done) {
+    CellCursor cursor;
+    for (uint32_t page = b.firstRow >> kPageShift; page <= b.lastRow >> kPageShift; ++page)
+      if (!cells.BuildPageIndex(page, &cursor))
+        break;
+    done = cells.GatherRows(b.firstColumn, b.lastColumn, b.firstRow, b.lastRow, &cells_, rowIndex);
+    cells.ClearPageIndex(true);
+    // The cells an earlier reorder cleared go in with the rows, also
+    // those beside the block, whose places the reorder leaves empty.
+    if (done && putBack)
+      ForEachRecord(*putBack, [&](const CellRecord& cell) {
+        done = cells_.InsertCell(&cell, nullptr);
+        return done;
+      });
+    done = done && cells_.ReserveSpareBlocks(kEditSpareBlocks);
   }
   done = done && BuildReorderedFormat(&format, b.firstColumn, b.lastColumn, b.firstRow, b.lastRow, rowIndex, &format_);
   // The paste of the formats cuts the block out of the runs, splitting at
@@ -149,8 +145,6 @@ bool RowReorder::Prepare(CWorkBook* book, CWorkSheet* sheet, const UndoRange& bl
   if (!done) {
     ReleaseReserve();
     leftBehind_.reset();
-    putBackOutside_.Clear(true);
-    putBackOutside_.FreePool();
     cells_.Clear(true);
     cells_.FreePool();
     format_.Clear(true);
@@ -164,12 +158,6 @@ bool RowReorder::Prepare(CWorkBook* book, CWorkSheet* sheet, const UndoRange& bl
 bool RowReorder::Commit(CWorkBook* book) {
   const UndoRange& b = block_;
   CellStore& cells = sheet_->cells;
-  const bool outside = putBackOutside_.BlockCount() > 0;
-  if (outside && !cells.MoveCellsFrom(&putBackOutside_)) {
-    ReleaseReserve();
-    book->error = kWorkbookOutOfMemory;
-    return false;
-  }
   CellStore original;
   bool moved = cells.MoveRangeTo(b.firstColumn, b.lastColumn, b.firstRow, b.lastRow, &original, kEditSpareBlocks);
   if (moved && !cells.MoveCellsFrom(&cells_)) {
@@ -177,8 +165,6 @@ bool RowReorder::Commit(CWorkBook* book) {
     moved = false;
   }
   if (!moved) {
-    if (outside)
-      DeletePutBackOutside();
     ReleaseReserve();
     book->error = kWorkbookOutOfMemory;
     return false;
@@ -192,17 +178,6 @@ bool RowReorder::Commit(CWorkBook* book) {
                              b.lastColumn, b.firstRow, b.lastRow, format_, nullptr);
   ReleaseReserve();
   return true;
-}
-
-void RowReorder::DeletePutBackOutside() {
-  const UndoRange& b = block_;
-  ForEachRecord(*putBack_, [&](const CellRecord& cell) {
-    const bool inside = cell.Column() >= b.firstColumn && cell.Column() <= b.lastColumn && cell.Row() >= b.firstRow &&
-                        cell.Row() <= b.lastRow;
-    if (!inside)
-      sheet_->cells.DeleteRange(cell.Column(), cell.Column(), cell.Row(), cell.Row(), nullptr, true);
-    return true;
-  });
 }
 
 CellStore* RowReorder::TakeResultsLeftBehind() {

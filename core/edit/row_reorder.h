@@ -55,8 +55,6 @@ class RowReorder {
  private:
   // The run blocks kept for the formats' paste go back.
   void ReleaseReserve();
-  // The cells of putBack outside the block go from the worksheet again.
-  void DeletePutBackOutside();
 
   CWorkSheet* sheet_ = nullptr;
   UndoRange block_ = {};
@@ -67,9 +65,6 @@ class RowReorder {
   // For each row of the block, the row its cells go to.
   HeapList<uint32_t> rowTo_;
   std::unique_ptr<CellStore> leftBehind_;
-  // putBack's cells outside the block, which the reorder does not move.
-  CellStore putBackOutside_;
-  const CellStore* putBack_ = nullptr;
 };
 
 #endif

@@ -346,6 +346,17 @@ bool UndoLinesChange(CWorkBook* book, CWorkSheet* sheet, int32_t index) {
   const UndoRange rect = step.range;
   if (!inserted && step.storageKind != kUndoOwnsCellsAndFormats)
     return Fail(book, kWorkbookInvalidCacheIndex);
+  const uint32_t first = rows ? rect.firstRow : rect.firstColumn;
+  const uint32_t last = rows ? rect.lastRow : rect.lastColumn;
+  // Lines inserted again may cut results: the cells they will leave in no
+  // result are kept before the worksheet's copy is counted.
+  std::unique_ptr<CellStore> leftBehind;
+  if (!inserted) {
+    CellStore* kept = nullptr;
+    if (!KeepResultsInsertedLinesCut(book, sheet, rows, first, last, &kept))
+      return false;
+    leftBehind.reset(kept);
+  }
   std::unique_ptr<SheetBackup> backup(new (std::nothrow) SheetBackup);
   if (!backup || !SheetBackup::WholeCopyFits(*sheet) || !backup->Take(sheet))
     return Fail(book, kWorkbookOutOfMemory);
@@ -358,17 +369,16 @@ bool UndoLinesChange(CWorkBook* book, CWorkSheet* sheet, int32_t index) {
   UndoRecord& scratch = history.Record(kUndoScratchRecord);
   scratch.stepKind = step.stepKind;
   scratch.range = rect;
+  scratch.resultsLeftBehind = leftBehind.release();
   bool done = history.KeepRewrittenFormulas(book, sheet, kUndoScratchRecord, inserted);
-  const uint32_t first = rows ? rect.firstRow : rect.firstColumn;
-  const uint32_t last = rows ? rect.lastRow : rect.lastColumn;
   if (inserted) {
     // The step stands for inserted lines: they go, and their contents are kept.
     done = done && history.KeepRemovedLines(book, sheet, rect, kUndoScratchRecord) &&
-           EditLinesLeavingResultsWhole(book, sheet, rows, false, first, last, &scratch.resultsLeftBehind);
+           EditLinesLeavingResultsWhole(book, sheet, rows, false, first, last, nullptr);
   } else {
-    // Inserted again, the lines may cut results, whose cells left outside
-    // them are cleared before the removed cells come back.
-    done = done && EditLinesLeavingResultsWhole(book, sheet, rows, true, first, last, &scratch.resultsLeftBehind) &&
+    // The cells of results the lines leave behind go before the removed
+    // cells come back.
+    done = done && EditLinesLeavingResultsWhole(book, sheet, rows, true, first, last, scratch.resultsLeftBehind) &&
            history.RestoreRemovedLines(book, sheet, index);
   }
   // The formulas the step's own edit rewrote get back their texts of before
