@@ -157,6 +157,13 @@ bool UndoFitsTheBudget(ActionKind kind) { return kActionRules[kind].undoFitsTheB
 // "orphans" in TALVERO_STRICT_EDITS: every kind's array results.
 bool ArrayResultsChecked(ActionKind kind) { return kActionRules[kind].arrayResultsWhole || Listed("orphans"); }
 
+// Steps that leave every array result whole whichever way they are
+// applied, whatever the kind of the action's own check says: those of
+// inserted and removed lines and of a sort.
+bool StepKeepsResultsWhole(uint8_t stepKind) {
+  return stepKind == kUndoStepSort || stepKind == kUndoStepRowsChange || stepKind == kUndoStepColumnsChange;
+}
+
 // What a refusal of the kind must leave as it was.
 unsigned RefusalParts(ActionKind kind, unsigned cells) {
   return cells | (Strict(kind) ? kStatePages | kStateRows : 0u);
@@ -447,8 +454,11 @@ class RefusedEditDifferential : public ::testing::Test {
   // then tried again with memory to spare. The worksheets must then hold
   // what expected holds.
   void ExpectStep(ActionKind edit, bool redo, LimitMode mode, EditMemoryLimit* limit, const RefusalState& expected,
-                  const char* what) {
+                  const char* what, bool resultsWereWhole) {
     const ActionKind kind = redo ? kRedo : kUndo;
+    const int32_t index = book->undoHistory.Current() + (redo ? 1 : 0);
+    const bool keepsResults = resultsWereWhole && index >= 0 &&
+                              StepKeepsResultsWhole(book->undoHistory.Record(index).stepKind);
     const bool limited = Limited(kind);
     if (!limited) limit->Lift();
     const RefusalState before = TakeRefusalState(book.get());
@@ -471,6 +481,10 @@ class RefusedEditDifferential : public ::testing::Test {
       limit->Lift();
       applied = redo ? book->RedoStep() : book->UndoStep();
       ASSERT_TRUE(applied) << what << " refused with memory to spare (error " << int(book->error) << ")\n" << Trail();
+    }
+    if (keepsResults) {
+      const std::string orphans = OrphanArrayResults(book.get());
+      if (!orphans.empty()) ADD_FAILURE() << what << " left array results no formula owns:\n" << orphans << Trail();
     }
     const std::string differs = RefusalStateDifference(expected, TakeRefusalState(book.get()), cells);
     if (!differs.empty()) ADD_FAILURE() << what << " did not give back the worksheets:\n" << differs << Trail();
@@ -549,12 +563,15 @@ TEST_F(RefusedEditDifferential, RefusalsChangeNothingAndTakenEditsUndoAndRedo) {
         if (Strict(action.kind) && action.kind != kTypeCell && action.kind != kTypeRange)
           ADD_FAILURE() << kActionRules[action.kind].name << " failed but kept a step\n" << Trail();
       }
+      bool stepKeepsResults = false;
       if (action.kind == kUndo || action.kind == kRedo) {
         const int32_t index = action.kind == kUndo ? after.current + 1 : after.current;
-        log.back() += " (a step of kind " + std::to_string(book->undoHistory.Record(index).stepKind) + ")";
+        const uint8_t stepKind = book->undoHistory.Record(index).stepKind;
+        log.back() += " (a step of kind " + std::to_string(stepKind) + ")";
+        stepKeepsResults = StepKeepsResultsWhole(stepKind);
       }
       // An edit that cuts an array result takes the whole of it.
-      if (orphansBefore.empty() && ArrayResultsChecked(action.kind)) {
+      if (orphansBefore.empty() && (ArrayResultsChecked(action.kind) || stepKeepsResults)) {
         const std::string orphans = OrphanArrayResults(book.get());
         if (!orphans.empty())
           ADD_FAILURE() << kActionRules[action.kind].name << " left array results no formula owns:\n"
@@ -563,9 +580,9 @@ TEST_F(RefusedEditDifferential, RefusalsChangeNothingAndTakenEditsUndoAndRedo) {
       // Undo gives back the state before, redo the state after; an undo
       // taken is checked the other way round.
       const bool undone = action.kind == kUndo;
-      ExpectStep(action.kind, undone, mode, &limit, before, undone ? "redo of an undo" : "undo");
+      ExpectStep(action.kind, undone, mode, &limit, before, undone ? "redo of an undo" : "undo", orphansBefore.empty());
       if (HasFatalFailure()) break;
-      ExpectStep(action.kind, !undone, mode, &limit, after, undone ? "undo again" : "redo");
+      ExpectStep(action.kind, !undone, mode, &limit, after, undone ? "undo again" : "redo", orphansBefore.empty());
       limit.Lift();
       book->Recalculate(nullptr);
     }
