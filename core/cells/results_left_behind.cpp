@@ -4,52 +4,6 @@
 
 #include "core/base/heap_list.h"
 
-namespace {
-
-// A spilling array formula's area where the moves leave it.
-struct Area {
-  uint32_t firstRow;
-  uint32_t lastRow;
-  uint16_t firstColumn;
-  uint16_t lastColumn;
-};
-
-// The areas by first row, each with the last row any area up to it
-// reaches, so that a lookup bisects to the cell's row and steps back only
-// over areas that may still reach it.
-class MovedAreas {
- public:
-  bool Add(const Area& area) { return areas_.Append(area); }
-  bool Order() {
-    std::sort(areas_.begin(), areas_.end(),
-              [](const Area& a, const Area& b) { return a.firstRow < b.firstRow; });
-    if (!reach_.Fill(areas_.Size(), 0)) return false;
-    uint32_t reach = 0;
-    for (size_t i = 0; i < areas_.Size(); ++i) {
-      reach = std::max(reach, areas_[i].lastRow);
-      reach_[i] = reach;
-    }
-    return true;
-  }
-  bool Cover(uint16_t column, uint32_t row) const {
-    size_t i = size_t(std::upper_bound(areas_.begin(), areas_.end(), row,
-                                       [](uint32_t r, const Area& a) { return r < a.firstRow; }) -
-                      areas_.begin());
-    while (i-- > 0) {
-      if (reach_[i] < row) return false;
-      const Area& a = areas_[i];
-      if (row <= a.lastRow && column >= a.firstColumn && column <= a.lastColumn) return true;
-    }
-    return false;
-  }
-
- private:
-  HeapList<Area> areas_;
-  HeapList<uint32_t> reach_;
-};
-
-}  // namespace
-
 CellMoves CellMoves::RowsInserted(uint32_t first, uint32_t count) {
   CellMoves moves;
   moves.kind_ = kRows;
@@ -107,10 +61,9 @@ bool CellMoves::MayCut(uint16_t column, uint32_t row) const {
 
 namespace {
 
-// The areas of the store's spilling array formulas where the moves (none:
-// where they stand) leave them, ordered, and, when candidates is given,
-// the cells of results the moves may cut. False when memory runs out.
-bool ListAreas(const CellStore& cells, const CellMoves* moves, MovedAreas* areas,
+// The areas where the moves leave them, and, when candidates is given, the
+// cells of results the moves may cut.
+bool ListAreas(const CellStore& cells, const CellMoves* moves, HeapList<ResultAreas::Area>* areas,
                HeapList<const CellRecord*>* candidates) {
   bool listed = true;
   ForEachRecord(cells, [&](const CellRecord& cell) {
@@ -118,24 +71,52 @@ bool ListAreas(const CellStore& cells, const CellMoves* moves, MovedAreas* areas
     uint32_t row = cell.Row();
     if (cell.IsSpillValue()) {
       listed = !candidates || !moves->MayCut(column, row) || candidates->Append(&cell);
-    } else if (cell.IsSpillingArrayFormula()) {
+    } else if (cell.IsSpillingArrayFormula() && cell.ArrayRows() > 0) {
       if (moves) moves->Place(&column, &row);
       const uint64_t lastRow = uint64_t(row) + cell.ArrayRows() - 1;
       const uint32_t lastColumn = uint32_t(column) + cell.ArrayColumns() - 1;
-      listed = areas->Add(Area{row, uint32_t(std::min<uint64_t>(lastRow, kMaxRow)), column,
-                               uint16_t(std::min<uint32_t>(lastColumn, kMaxColumn))});
+      listed = areas->Append(ResultAreas::Area{row, uint32_t(std::min<uint64_t>(lastRow, kMaxRow)), column,
+                                               uint16_t(std::min<uint32_t>(lastColumn, kMaxColumn))});
     }
     return listed;
   });
-  return listed && areas->Order();
+  return listed;
 }
 
 }  // namespace
 
+bool ResultAreas::Order() {
+  std::sort(areas_.begin(), areas_.end(), [](const Area& a, const Area& b) { return a.firstRow < b.firstRow; });
+  if (!reach_.Fill(areas_.Size(), 0)) return false;
+  uint32_t reach = 0;
+  for (size_t i = 0; i < areas_.Size(); ++i) {
+    reach = std::max(reach, areas_[i].lastRow);
+    reach_[i] = reach;
+  }
+  return true;
+}
+
+bool ResultAreas::List(const CellStore& cells, const CellMoves* moves) {
+  areas_.Clear();
+  return ListAreas(cells, moves, &areas_, nullptr) && Order();
+}
+
+bool ResultAreas::Cover(uint16_t column, uint32_t row) const {
+  size_t i = size_t(std::upper_bound(areas_.begin(), areas_.end(), row,
+                                     [](uint32_t r, const Area& a) { return r < a.firstRow; }) -
+                    areas_.begin());
+  while (i-- > 0) {
+    if (reach_[i] < row) return false;
+    const Area& a = areas_[i];
+    if (row <= a.lastRow && column >= a.firstColumn && column <= a.lastColumn) return true;
+  }
+  return false;
+}
+
 bool CopyResultsLeftBehind(const CellStore& cells, const CellMoves& moves, CellStore* kept) {
-  MovedAreas areas;
+  ResultAreas areas;
   HeapList<const CellRecord*> candidates;
-  if (!ListAreas(cells, &moves, &areas, &candidates)) return false;
+  if (!ListAreas(cells, &moves, &areas.areas_, &candidates) || !areas.Order()) return false;
   CellCursor cursor;
   cursor.flags = kCursorAfterRecord;
   for (const CellRecord* cell : candidates) {
@@ -153,8 +134,8 @@ bool CopyResultsLeftBehind(const CellStore& cells, const CellMoves& moves, CellS
 }
 
 bool DeleteResultsOwnedByNone(CellStore& cells, const CellStore& among) {
-  MovedAreas areas;
-  if (!ListAreas(cells, nullptr, &areas, nullptr)) return false;
+  ResultAreas areas;
+  if (!areas.List(cells, nullptr)) return false;
   ForEachRecord(among, [&](const CellRecord& cell) {
     if (cell.IsSpillValue() && !areas.Cover(cell.Column(), cell.Row()))
       cells.DeleteRange(cell.Column(), cell.Column(), cell.Row(), cell.Row(), nullptr, true);

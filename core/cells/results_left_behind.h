@@ -13,6 +13,7 @@
 
 #include <cstdint>
 
+#include "core/base/heap_list.h"
 #include "core/cells/cell_store.h"
 
 // Where the edit puts each cell.
@@ -41,6 +42,31 @@ class CellMoves {
   uint32_t lastRow_ = 0;
   uint32_t count_ = 0;
   const uint32_t* rowTo_ = nullptr;
+};
+
+// The areas of a store's spilling array formulas, where moves (when
+// given) leave them: whether a place lies in one. Ordered by first row,
+// each with the last row any area up to it reaches, so that a lookup
+// bisects to the place's row and steps back only over areas that may
+// still reach it.
+class ResultAreas {
+ public:
+  struct Area {
+    uint32_t firstRow;
+    uint32_t lastRow;
+    uint16_t firstColumn;
+    uint16_t lastColumn;
+  };
+  // False when memory runs out.
+  bool List(const CellStore& cells, const CellMoves* moves);
+  bool Cover(uint16_t column, uint32_t row) const;
+
+ private:
+  friend bool CopyResultsLeftBehind(const CellStore& cells, const CellMoves& moves, CellStore* kept);
+  bool Order();
+
+  HeapList<Area> areas_;
+  HeapList<uint32_t> reach_;
 };
 
 // Copies into kept (an empty other store), at their places before the

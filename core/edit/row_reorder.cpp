@@ -93,11 +93,9 @@ bool RowReorder::Prepare(CWorkBook* book, CWorkSheet* sheet, const UndoRange& bl
   if (done) {
     for (uint32_t row = b.firstRow; row <= b.lastRow; ++row) rowTo_[rowIndex[row - b.firstRow] - b.firstRow] = row;
     leftBehind_.reset(new (std::nothrow) CellStore);
-    done = leftBehind_ &&
-           CopyResultsLeftBehind(cells, CellMoves::RowsReordered(b.firstColumn, b.lastColumn, b.firstRow, b.lastRow,
-                                                                 rowTo_.Data()),
-                                 leftBehind_.get());
+    done = leftBehind_ && CopyResultsLeftBehind(cells, Moves(), leftBehind_.get());
   }
+  const CellMoves moves = Moves();
   // The rows' cells are held twice at most: the reordered copy, and the
   // block's own cells moved out of the way as it moves in. The cells put
   // back are copied in; those left behind will be when the step is
@@ -117,10 +115,15 @@ bool RowReorder::Prepare(CWorkBook* book, CWorkSheet* sheet, const UndoRange& bl
     done = cells.GatherRows(b.firstColumn, b.lastColumn, b.firstRow, b.lastRow, &cells_, rowIndex);
     cells.ClearPageIndex(true);
     // The cells an earlier reorder cleared go in with the rows, also
-    // those beside the block, whose places the reorder leaves empty.
+    // those beside the block, whose places the reorder leaves empty; not
+    // those of a result whose formula's area, moved back, no longer holds
+    // them (a recalculation changed it meanwhile).
+    ResultAreas owners;
+    if (done && putBack)
+      done = owners.List(cells, &moves);
     if (done && putBack)
       ForEachRecord(*putBack, [&](const CellRecord& cell) {
-        done = cells_.InsertCell(&cell, nullptr);
+        done = !owners.Cover(cell.Column(), cell.Row()) || cells_.InsertCell(&cell, nullptr);
         return done;
       });
     done = done && cells_.ReserveSpareBlocks(kEditSpareBlocks);
@@ -170,14 +173,17 @@ bool RowReorder::Commit(CWorkBook* book) {
     return false;
   }
   if (leftBehind_)
-    DeleteResultsLeftBehind(
-        cells, *leftBehind_,
-        CellMoves::RowsReordered(b.firstColumn, b.lastColumn, b.firstRow, b.lastRow, rowTo_.Data()));
+    DeleteResultsLeftBehind(cells, *leftBehind_, Moves());
   // Cannot fail: the blocks and row records it needs are had.
   sheet_->format.PasteFormat(nullptr, b.firstColumn, b.lastColumn, b.firstRow, b.lastRow, b.firstColumn,
                              b.lastColumn, b.firstRow, b.lastRow, format_, nullptr);
   ReleaseReserve();
   return true;
+}
+
+CellMoves RowReorder::Moves() const {
+  const UndoRange& b = block_;
+  return CellMoves::RowsReordered(b.firstColumn, b.lastColumn, b.firstRow, b.lastRow, rowTo_.Data());
 }
 
 CellStore* RowReorder::TakeResultsLeftBehind() {

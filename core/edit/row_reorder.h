@@ -12,6 +12,7 @@
 
 #include "core/base/heap_list.h"
 #include "core/cells/cell_store.h"
+#include "core/cells/results_left_behind.h"
 #include "core/styles/sheet_format.h"
 #include "core/workbook/undo_history.h"
 
@@ -55,6 +56,8 @@ class RowReorder {
  private:
   // The run blocks kept for the formats' paste go back.
   void ReleaseReserve();
+  // Where the reorder puts each cell.
+  CellMoves Moves() const;
 
   CWorkSheet* sheet_ = nullptr;
   UndoRange block_ = {};

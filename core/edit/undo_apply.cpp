@@ -7,6 +7,7 @@
 #include <new>
 
 #include "core/cells/edit_room.h"
+#include "core/cells/results_left_behind.h"
 #include "core/edit/array_result_cover.h"
 #include "core/edit/reference_adjust.h"
 #include "core/edit/row_reorder.h"
@@ -386,10 +387,13 @@ bool UndoLinesChange(CWorkBook* book, CWorkSheet* sheet, int32_t index) {
   uint8_t failure = kAdjustNoFailure;
   done = done && (!step.rewrittenFormulas || RestoreFormulaTexts(&sheet->cells, *step.rewrittenFormulas, &failure) ||
                   Fail(book, kWorkbookOutOfMemory));
-  // The cells of results the step's own edit cleared come back last, at
-  // their places of before it: the one move here that a failure after it
-  // could not give back to the step.
-  done = done && (!step.resultsLeftBehind || sheet->cells.MoveCellsFrom(step.resultsLeftBehind) ||
+  // The cells of results the step's own edit cleared come back at their
+  // places of before it, but for those of a result whose formula's area no
+  // longer holds them (a recalculation changed it meanwhile).
+  const CellStore* putBack = step.resultsLeftBehind;
+  done = done && (!putBack ||
+                  (sheet->cells.TileRangeFromStore(0, kMaxColumn, 0, kMaxRow, 0, kMaxColumn, 0, kMaxRow, *putBack) &&
+                   DeleteResultsOwnedByNone(sheet->cells, *putBack)) ||
                   Fail(book, kWorkbookOutOfMemory));
   if (!done) {
     const uint8_t error = book->error;

@@ -307,4 +307,28 @@ TEST(RowSort, ASortClearsTheResultCellsItMovesOutOfTheirArea) {
   }
 }
 
+// A sort's undo after a recalculation narrowed the area of a result it
+// cut: the cell it cleared, which the area no longer holds, stays out.
+TEST(RowSort, ACellPutBackOutsideAResultNarrowedSinceStaysOut) {
+  CWorkBook book;
+  ASSERT_TRUE(book.NewDocument());
+  ASSERT_TRUE(book.undoHistory.SetLevels(10));
+  CWorkSheet& sheet = *book.activeWorksheet;
+  PutArray(sheet.cells, 0, 2, 2, 1, 2, {99});
+  for (uint32_t row : {1u, 3u, 4u, 5u, 6u}) PutNumber(sheet.cells, 0, row, row);
+  const UndoRange block{0, 1, 0, 6};
+  ASSERT_TRUE(SortRangeRows(&book, block, FirstColumnSort(block, false)));
+  ASSERT_EQ(sheet.cells.GetCell(2, 1), nullptr) << "B3 cleared, its formula sorted to A6";
+  CellRecord* formula = sheet.cells.GetCell(5, 0);
+  ASSERT_TRUE(formula != nullptr && formula->IsFormula());
+  formula->SetArrayColumns(1);
+  ASSERT_TRUE(book.UndoStep());
+  EXPECT_EQ(OrphanArrayResults(&book), "");
+  EXPECT_EQ(sheet.cells.GetCell(2, 1), nullptr);
+  const std::string undone = SheetBytes(&sheet);
+  ASSERT_TRUE(book.RedoStep());
+  ASSERT_TRUE(book.UndoStep());
+  EXPECT_EQ(SheetBytes(&sheet), undone);
+}
+
 }  // namespace

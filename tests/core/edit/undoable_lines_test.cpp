@@ -360,6 +360,56 @@ TEST_F(UndoableLines, InsertedLinesClearTheResultCellsTheyPushOutOfTheirArea) {
   }
 }
 
+// A recalculation that gives the array formula at (column, row) a smaller
+// result: its area narrowed, the values it no longer holds gone.
+void NarrowResult(CellStore& cells, uint16_t column, uint32_t row, uint16_t columns, uint32_t rows) {
+  CellRecord* formula = cells.GetCell(row, column);
+  ASSERT_NE(formula, nullptr);
+  formula->SetArrayColumns(columns);
+  formula->SetArrayRows(rows);
+  for (const auto& [c, r] : UnownedResultCells(cells)) cells.DeleteRange(c, c, r, r, nullptr, true);
+}
+
+// A step applied after a recalculation gave a result a smaller area than
+// the step's edit saw: the cells of that result it puts back (those removed
+// lines held, those an insertion cleared) that the area no longer holds
+// stay out, and the step goes on taking the worksheet back and forth.
+TEST_F(UndoableLines, CellsPutBackOutsideAResultNarrowedSinceStayOut) {
+  struct Case {
+    const char* what;
+    bool rows;
+    bool insert;
+    uint32_t first, last;
+    uint16_t column;
+    uint32_t row;
+    uint16_t columns, rows_;
+    uint16_t narrowedColumns;
+    uint32_t narrowedRows;
+  };
+  const Case cases[] = {
+      {"column C removed from a result, its formula narrowed to column B", false, false, 2, 2, 1, 30, 2, 2, 1, 2},
+      {"rows inserted through a result, its formula cut short", true, true, 40, 41, 1, 20, 1, 30, 1, 25},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    book.undoHistory.FreeAll();
+    sheet->cells.Clear(true);
+    sheet->cells.FreePool();
+    ASSERT_TRUE(book.undoHistory.SetLevels(5));
+    for (uint32_t row = 0; row < 100; row += 7) PutNumber(sheet->cells, 9, row, row);
+    PutSpilledArray(sheet->cells, c.column, c.row, c.columns, c.rows_);
+    ASSERT_TRUE(EditLinesWithUndo(&book, c.rows, c.insert, c.first, c.last)) << int(book.error);
+    NarrowResult(sheet->cells, c.column, c.row, c.narrowedColumns, c.narrowedRows);
+    ASSERT_TRUE(book.UndoStep()) << int(book.error);
+    EXPECT_EQ(OrphanedResultValues(sheet->cells), 0u);
+    const std::string undone = SheetBytes(sheet);
+    ASSERT_TRUE(book.RedoStep()) << int(book.error);
+    EXPECT_EQ(OrphanedResultValues(sheet->cells), 0u);
+    ASSERT_TRUE(book.UndoStep()) << int(book.error);
+    EXPECT_TRUE(SheetBytes(sheet) == undone);
+  }
+}
+
 // Sums over B1:B3 down column D: rewriting them takes memory, and a heap
 // that runs dry at any point refuses the removal of row 2 with nothing
 // moved and no step, until it grants enough; that removal is undone.
