@@ -90,12 +90,13 @@ bool RowReorder::Prepare(CWorkBook* book, CWorkSheet* sheet, const UndoRange& bl
   // anything moves and before the room is counted.
   const uint32_t count = b.lastRow - b.firstRow + 1;
   bool done = rowTo_.Fill(count, 0);
-  if (done) {
+  if (done)
     for (uint32_t row = b.firstRow; row <= b.lastRow; ++row) rowTo_[rowIndex[row - b.firstRow] - b.firstRow] = row;
-    leftBehind_.reset(new (std::nothrow) CellStore);
-    done = leftBehind_ && CopyResultsLeftBehind(cells, Moves(), leftBehind_.get());
-  }
   const CellMoves moves = Moves();
+  if (done) {
+    leftBehind_.reset(new (std::nothrow) CellStore);
+    done = leftBehind_ && CopyResultsLeftBehind(cells, moves, leftBehind_.get());
+  }
   // The rows' cells are held twice at most: the reordered copy, and the
   // block's own cells moved out of the way as it moves in. The cells put
   // back are copied in; those left behind will be when the step is
