@@ -62,6 +62,9 @@ bool SortRangeRows(CWorkBook* book, const UndoRange& range, const SortColumns& c
     book->error = error;
     done = false;
   }
+  // The cells of array results the sort cleared go back with its undo.
+  if (done)
+    book->undoHistory.Record(book->undoHistory.Current()).resultsLeftBehind = reorder.TakeResultsLeftBehind();
   // The index pages the order was found by go too: a refused sort keeps
   // nothing of what it took.
   if (!done)

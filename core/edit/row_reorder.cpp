@@ -1,7 +1,10 @@
 #include "core/edit/row_reorder.h"
 
+#include <new>
+
 #include "core/base/bulk_memory.h"
 #include "core/cells/edit_room.h"
+#include "core/cells/results_left_behind.h"
 #include "core/workbook/workbook.h"
 
 namespace {
@@ -63,11 +66,13 @@ void RowReorder::ReleaseReserve() {
   reserved_ = false;
 }
 
-bool RowReorder::Prepare(CWorkBook* book, CWorkSheet* sheet, const UndoRange& block, const uint32_t* rowIndex) {
+bool RowReorder::Prepare(CWorkBook* book, CWorkSheet* sheet, const UndoRange& block, const uint32_t* rowIndex,
+                         const CellStore* putBack) {
   ReleaseReserve();
   cells_.Clear(true);
   cells_.FreePool();
   format_.Clear(true);
+  leftBehind_.reset();
   sheet_ = sheet;
   block_ = block;
   const UndoRange& b = block;
@@ -81,22 +86,48 @@ bool RowReorder::Prepare(CWorkBook* book, CWorkSheet* sheet, const UndoRange& bl
   }
   CellStore& cells = sheet->cells;
   SheetFormat& format = sheet->format;
+  // The cells of results the new order leaves in no result, kept before
+  // anything moves and before the room is counted.
+  const uint32_t count = b.lastRow - b.firstRow + 1;
+  bool done = rowTo_.Fill(count, 0);
+  if (done)
+    for (uint32_t row = b.firstRow; row <= b.lastRow; ++row) rowTo_[rowIndex[row - b.firstRow] - b.firstRow] = row;
+  const CellMoves moves = Moves();
+  if (done) {
+    leftBehind_.reset(new (std::nothrow) CellStore);
+    done = leftBehind_ && CopyResultsLeftBehind(cells, moves, leftBehind_.get());
+  }
   // The rows' cells are held twice at most: the reordered copy, and the
-  // block's own cells moved out of the way as it moves in.
+  // block's own cells moved out of the way as it moves in. The cells put
+  // back are copied in; those left behind will be when the step is
+  // applied again.
   const uint64_t copyBlocks = cells.RangeCopyBlocks(b.firstColumn, b.lastColumn, b.firstRow, b.lastRow);
+  const uint64_t putBackBlocks = putBack ? putBack->BlockCount() : 0;
   // The copy keeps spare blocks for its way back, as a step keeps them.
   EditRoom room;
-  room.keptBlocks = copyBlocks;
+  room.keptBlocks = copyBlocks + putBackBlocks + (leftBehind_ ? leftBehind_->BlockCount() : 0);
   room.stepBlocks = kEditSpareBlocks;
-  bool done = EditRoomFits(cells, room);
+  done = done && EditRoomFits(cells, room);
   if (done) {
     CellCursor cursor;
     for (uint32_t page = b.firstRow >> kPageShift; page <= b.lastRow >> kPageShift; ++page)
       if (!cells.BuildPageIndex(page, &cursor))
         break;
-    done = cells.GatherRows(b.firstColumn, b.lastColumn, b.firstRow, b.lastRow, &cells_, rowIndex) &&
-           cells_.ReserveSpareBlocks(kEditSpareBlocks);
+    done = cells.GatherRows(b.firstColumn, b.lastColumn, b.firstRow, b.lastRow, &cells_, rowIndex);
     cells.ClearPageIndex(true);
+    // The cells an earlier reorder cleared go in with the rows, also
+    // those beside the block, whose places the reorder leaves empty; not
+    // those of a result whose formula's area, moved back, no longer holds
+    // them (a recalculation changed it meanwhile).
+    ResultAreas owners;
+    if (done && putBack)
+      done = owners.List(cells, &moves);
+    if (done && putBack)
+      ForEachRecord(*putBack, [&](const CellRecord& cell) {
+        done = !owners.Cover(cell.Column(), cell.Row()) || cells_.InsertCell(&cell, nullptr);
+        return done;
+      });
+    done = done && cells_.ReserveSpareBlocks(kEditSpareBlocks);
   }
   done = done && BuildReorderedFormat(&format, b.firstColumn, b.lastColumn, b.firstRow, b.lastRow, rowIndex, &format_);
   // The paste of the formats cuts the block out of the runs, splitting at
@@ -117,6 +148,7 @@ bool RowReorder::Prepare(CWorkBook* book, CWorkSheet* sheet, const UndoRange& bl
   }
   if (!done) {
     ReleaseReserve();
+    leftBehind_.reset();
     cells_.Clear(true);
     cells_.FreePool();
     format_.Clear(true);
@@ -141,9 +173,22 @@ bool RowReorder::Commit(CWorkBook* book) {
     book->error = kWorkbookOutOfMemory;
     return false;
   }
+  if (leftBehind_)
+    DeleteResultsLeftBehind(cells, *leftBehind_, Moves());
   // Cannot fail: the blocks and row records it needs are had.
   sheet_->format.PasteFormat(nullptr, b.firstColumn, b.lastColumn, b.firstRow, b.lastRow, b.firstColumn,
                              b.lastColumn, b.firstRow, b.lastRow, format_, nullptr);
   ReleaseReserve();
   return true;
+}
+
+CellMoves RowReorder::Moves() const {
+  const UndoRange& b = block_;
+  return CellMoves::RowsReordered(b.firstColumn, b.lastColumn, b.firstRow, b.lastRow, rowTo_.Data());
+}
+
+CellStore* RowReorder::TakeResultsLeftBehind() {
+  if (leftBehind_ && leftBehind_->BlockCount() == 0)
+    leftBehind_.reset();
+  return leftBehind_.release();
 }

@@ -8,8 +8,11 @@
 // fail in its turn.
 
 #include <cstdint>
+#include <memory>
 
+#include "core/base/heap_list.h"
 #include "core/cells/cell_store.h"
+#include "core/cells/results_left_behind.h"
 #include "core/styles/sheet_format.h"
 #include "core/workbook/undo_history.h"
 
@@ -34,16 +37,27 @@ class RowReorder {
   // (rowIndex[r - first row]: the row whose contents go to row r) beside
   // the worksheet, and takes the blocks putting them in place needs. False,
   // with the workbook's error and the worksheet and the pages charged as
-  // they were, when memory runs out or the block is not valid.
-  bool Prepare(CWorkBook* book, CWorkSheet* sheet, const UndoRange& block, const uint32_t* rowIndex);
+  // they were, when memory runs out or the block is not valid. The cells of
+  // array results the new order leaves in no result are kept aside to be
+  // cleared (CopyResultsLeftBehind); putBack, when given, holds those an
+  // earlier reorder cleared, at their places in the new order: they come
+  // back with it.
+  bool Prepare(CWorkBook* book, CWorkSheet* sheet, const UndoRange& block, const uint32_t* rowIndex,
+               const CellStore* putBack = nullptr);
   // Puts the prepared rows in place: the cells, then the formats, which
-  // cannot fail once prepared. False, with the workbook's error and nothing
-  // changed, only when the cells' move finds no block.
+  // cannot fail once prepared, and clears the cells left in no result.
+  // False, with the workbook's error and nothing changed, only when the
+  // cells' move finds no block.
   bool Commit(CWorkBook* book);
+  // After Commit: the cells it cleared, at their places before it, for the
+  // step to keep; null when there were none.
+  CellStore* TakeResultsLeftBehind();
 
  private:
   // The run blocks kept for the formats' paste go back.
   void ReleaseReserve();
+  // Where the reorder puts each cell.
+  CellMoves Moves() const;
 
   CWorkSheet* sheet_ = nullptr;
   UndoRange block_ = {};
@@ -51,6 +65,9 @@ class RowReorder {
   SheetFormat format_;
   uint32_t runsPooled_ = 0;
   bool reserved_ = false;
+  // For each row of the block, the row its cells go to.
+  HeapList<uint32_t> rowTo_;
+  std::unique_ptr<CellStore> leftBehind_;
 };
 
 #endif

@@ -7,11 +7,13 @@
 #include <new>
 
 #include "core/cells/edit_room.h"
+#include "core/cells/results_left_behind.h"
 #include "core/edit/array_result_cover.h"
 #include "core/edit/reference_adjust.h"
 #include "core/edit/row_reorder.h"
 #include "core/edit/sheet_backup.h"
 #include "core/edit/tree_references.h"
+#include "core/edit/undoable_lines.h"
 #include "core/workbook/item_names.h"
 #include "core/workbook/undo_history.h"
 #include "core/workbook/workbook.h"
@@ -334,12 +336,16 @@ bool UndoSort(CWorkBook* book, CWorkSheet* sheet, UndoRecord& step) {
   for (uint32_t k = 0; k < count; ++k) inverse[step.permutation[k] - range.firstRow] = range.firstRow + k;
   // Everything the reversal takes is had first: it completes or changes nothing.
   RowReorder reorder;
-  if (!reorder.Prepare(book, sheet, range, inverse) || !reorder.Commit(book)) {
+  if (!reorder.Prepare(book, sheet, range, inverse, step.resultsLeftBehind) || !reorder.Commit(book)) {
     std::free(inverse);
     return false;
   }
   std::free(step.permutation);
   step.permutation = inverse;
+  // The cells of array results the step's last application cleared are
+  // back; those this one cleared are kept for the next.
+  delete step.resultsLeftBehind;
+  step.resultsLeftBehind = reorder.TakeResultsLeftBehind();
   return true;
 }
 
@@ -355,6 +361,17 @@ bool UndoLinesChange(CWorkBook* book, CWorkSheet* sheet, int32_t index) {
   const UndoRange rect = step.range;
   if (!inserted && step.storageKind != kUndoOwnsCellsAndFormats)
     return Fail(book, kWorkbookInvalidCacheIndex);
+  const uint32_t first = rows ? rect.firstRow : rect.firstColumn;
+  const uint32_t last = rows ? rect.lastRow : rect.lastColumn;
+  // Lines inserted again may cut results: the cells they will leave in no
+  // result are kept before the worksheet's copy is counted.
+  std::unique_ptr<CellStore> leftBehind;
+  if (!inserted) {
+    CellStore* kept = nullptr;
+    if (!KeepResultsInsertedLinesCut(book, sheet, rows, first, last, &kept))
+      return false;
+    leftBehind.reset(kept);
+  }
   std::unique_ptr<SheetBackup> backup(new (std::nothrow) SheetBackup);
   if (!backup || !SheetBackup::WholeCopyFits(*sheet) || !backup->Take(sheet))
     return Fail(book, kWorkbookOutOfMemory);
@@ -367,22 +384,30 @@ bool UndoLinesChange(CWorkBook* book, CWorkSheet* sheet, int32_t index) {
   UndoRecord& scratch = history.Record(kUndoScratchRecord);
   scratch.stepKind = step.stepKind;
   scratch.range = rect;
+  scratch.resultsLeftBehind = leftBehind.release();
   bool done = history.KeepRewrittenFormulas(book, sheet, kUndoScratchRecord, inserted);
   if (inserted) {
     // The step stands for inserted lines: they go, and their contents are kept.
     done = done && history.KeepRemovedLines(book, sheet, rect, kUndoScratchRecord) &&
-           (rows ? book->DeleteRows(sheet, rect.firstRow, rect.lastRow)
-                 : book->DeleteColumns(sheet, rect.firstColumn, rect.lastColumn));
+           EditLinesLeavingResultsWhole(book, sheet, rows, false, first, last, nullptr);
   } else {
-    done = done &&
-           (rows ? book->InsertRows(sheet, rect.firstRow, rect.lastRow)
-                 : book->InsertColumns(sheet, rect.firstColumn, rect.lastColumn)) &&
+    // The cells of results the lines leave behind go before the removed
+    // cells come back.
+    done = done && EditLinesLeavingResultsWhole(book, sheet, rows, true, first, last, scratch.resultsLeftBehind) &&
            history.RestoreRemovedLines(book, sheet, index);
   }
   // The formulas the step's own edit rewrote get back their texts of before
   // it, at their places of then, which the reversal has restored.
   uint8_t failure = kAdjustNoFailure;
   done = done && (!step.rewrittenFormulas || RestoreFormulaTexts(&sheet->cells, *step.rewrittenFormulas, &failure) ||
+                  Fail(book, kWorkbookOutOfMemory));
+  // The cells of results the step's own edit cleared come back at their
+  // places of before it, but for those of a result whose formula's area no
+  // longer holds them (a recalculation changed it meanwhile).
+  const CellStore* putBack = step.resultsLeftBehind;
+  done = done && (!putBack ||
+                  (sheet->cells.TileRangeFromStore(0, kMaxColumn, 0, kMaxRow, 0, kMaxColumn, 0, kMaxRow, *putBack) &&
+                   DeleteResultsOwnedByNone(sheet->cells, *putBack)) ||
                   Fail(book, kWorkbookOutOfMemory));
   if (!done) {
     const uint8_t error = book->error;

@@ -8,6 +8,7 @@
 
 #include "core/base/bulk_memory.h"
 #include "core/cells/edit_room.h"
+#include "core/cells/results_left_behind.h"
 #include "core/edit/array_result_cover.h"
 #include "core/edit/reference_adjust.h"
 #include "core/edit/sheet_backup.h"
@@ -220,6 +221,8 @@ void UndoHistory::MoveScratchInto(int32_t index) {
   step.snapshot = scratch.snapshot;
   delete step.rewrittenFormulas;
   step.rewrittenFormulas = scratch.rewrittenFormulas;
+  delete step.resultsLeftBehind;
+  step.resultsLeftBehind = scratch.resultsLeftBehind;
   std::memset(&scratch, 0, sizeof scratch);
 }
 
@@ -612,6 +615,10 @@ bool UndoHistory::RestoreRemovedLines(CWorkBook* book, CWorkSheet* sheet, int32_
   // inserted, and beyond them the places the removal emptied.
   if (!sheet->cells.TileRangeFromStore(0, kMaxColumn, 0, kMaxRow, 0, kMaxColumn, 0, kMaxRow,
                                        record.snapshot->cells)) {
+    book->error = kWorkbookOutOfMemory;
+    return false;
+  }
+  if (!DeleteResultsOwnedByNone(sheet->cells, record.snapshot->cells)) {
     book->error = kWorkbookOutOfMemory;
     return false;
   }

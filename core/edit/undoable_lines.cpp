@@ -1,6 +1,48 @@
 #include "core/edit/undoable_lines.h"
 
+#include <memory>
+#include <new>
+
+#include "core/cells/results_left_behind.h"
 #include "core/workbook/workbook.h"
+
+namespace {
+
+CellMoves LinesInserted(bool rows, uint32_t first, uint32_t last) {
+  const uint32_t count = last - first + 1;
+  return rows ? CellMoves::RowsInserted(first, count) : CellMoves::ColumnsInserted(uint16_t(first), count);
+}
+
+}  // namespace
+
+bool KeepResultsInsertedLinesCut(CWorkBook* book, CWorkSheet* sheet, bool rows, uint32_t first, uint32_t last,
+                                 CellStore** leftBehind) {
+  *leftBehind = nullptr;
+  CellStore* kept = new (std::nothrow) CellStore;
+  if (!kept || !CopyResultsLeftBehind(sheet->cells, LinesInserted(rows, first, last), kept)) {
+    delete kept;
+    book->error = kWorkbookOutOfMemory;
+    return false;
+  }
+  if (kept->BlockCount() == 0)
+    delete kept;
+  else
+    *leftBehind = kept;
+  return true;
+}
+
+bool EditLinesLeavingResultsWhole(CWorkBook* book, CWorkSheet* sheet, bool rows, bool insert, uint32_t first,
+                                  uint32_t last, const CellStore* leftBehind) {
+  if (!insert)
+    return rows ? book->DeleteRows(sheet, first, last)
+                : book->DeleteColumns(sheet, uint16_t(first), uint16_t(last));
+  if (!(rows ? book->InsertRows(sheet, first, last)
+             : book->InsertColumns(sheet, uint16_t(first), uint16_t(last))))
+    return false;
+  if (leftBehind)
+    DeleteResultsLeftBehind(sheet->cells, *leftBehind, LinesInserted(rows, first, last));
+  return true;
+}
 
 bool EditLinesWithUndo(CWorkBook* book, bool rows, bool insert, uint32_t first, uint32_t last) {
   CWorkSheet* sheet = book->activeWorksheet;
@@ -23,23 +65,24 @@ bool EditLinesWithUndo(CWorkBook* book, bool rows, bool insert, uint32_t first, 
   // failing gives those back with the rest.
   EvalArrayStore& scanned = book->evaluator.arrays;
   const uint32_t pooled = scanned.PoolCount();
+  // The cells of results an insertion leaves behind are kept first, so
+  // that the room of the edit, its undo and its redo is counted with them.
+  CellStore* kept = nullptr;
+  if (insert && !KeepResultsInsertedLinesCut(book, sheet, rows, first, last, &kept))
+    return false;
+  std::unique_ptr<CellStore> leftBehind(kept);
   if (!history.PrepareLinesStep(book, rows ? kUndoStepRowsChange : kUndoStepColumnsChange, lines, !insert)) {
     scanned.FreePoolDownTo(pooled);
     return false;
   }
-  bool done;
-  if (rows)
-    done = insert ? book->InsertRows(sheet, first, last) : book->DeleteRows(sheet, first, last);
-  else
-    done = insert ? book->InsertColumns(sheet, uint16_t(first), uint16_t(last))
-                  : book->DeleteColumns(sheet, uint16_t(first), uint16_t(last));
-  if (!done) {
+  if (!EditLinesLeavingResultsWhole(book, sheet, rows, insert, first, last, leftBehind.get())) {
     const uint8_t error = book->error;
     history.DiscardPreparedStep();
     scanned.FreePoolDownTo(pooled);
     book->error = error;
     return false;
   }
+  history.Record(kUndoScratchRecord).resultsLeftBehind = leftBehind.release();
   history.CommitPreparedStep();
   return true;
 }

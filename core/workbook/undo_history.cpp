@@ -142,6 +142,8 @@ void UndoHistory::Free(int32_t index) {
   record.rewrittenFormulas = nullptr;
   delete record.keptTexts;
   record.keptTexts = nullptr;
+  delete record.resultsLeftBehind;
+  record.resultsLeftBehind = nullptr;
   record.storageKind = kUndoOwnsNothing;
 }
 

@@ -128,6 +128,11 @@ struct UndoRecordFields {
   // owned whatever the storage kind; null when they could not be kept (the
   // step then finds them again as it is applied).
   KeptFormulaTexts* keptTexts;
+  // Kinds 9, 10 and 11: the cells of array results the step's last
+  // application left in no result and cleared, at their places before it
+  // (CopyResultsLeftBehind), owned whatever the storage kind; its next
+  // application puts them back. Null when there were none.
+  CellStore* resultsLeftBehind;
 };
 
 constexpr size_t kUndoRecordSize = 408;

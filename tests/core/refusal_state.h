@@ -79,6 +79,14 @@ inline std::string StepLine(const UndoRecord& step) {
       line += " " + Number(step.permutation[row - step.sortRange.firstRow]);
   }
   if (step.rewrittenFormulas != nullptr) line += " with rewritten formulas";
+  if (step.resultsLeftBehind != nullptr) {
+    std::string kept;
+    ForEachRecord(*step.resultsLeftBehind, [&](const CellRecord& cell) {
+      kept.append(reinterpret_cast<const char*>(cell.Bytes()), cell.Size());
+      return true;
+    });
+    line += " keeping results left behind #" + Number(std::hash<std::string>()(kept));
+  }
   return line;
 }
 

@@ -26,6 +26,7 @@
 #include "core/numfmt/regional_settings.h"
 #include "core/workbook/workbook.h"
 #include "numerics/numeric_function_table.h"
+#include "tests/core/array_result_owners.h"
 #include "tests/core/edit_memory_limit.h"
 #include "tests/core/fake_text_measurer.h"
 #include "tests/core/refusal_state.h"
@@ -79,10 +80,6 @@ struct ActionRule {
 // answers out of memory.
 #define UNDO_ROOM_FAULT "its undo may not fit the budget the edit was admitted by"
 
-// An edit that cuts an array result leaves the cells of it that it did not
-// write, owned by no formula, until the next recalculation.
-#define CUT_RESULT_FAULT "it may leave cells of an array result it cut that no formula owns"
-
 constexpr ActionRule kActionRules[kActionKinds] = {
     {"type into a cell", true, true, false, true, UNDO_ROOM_FAULT},
     {"type into a range", true, true, false, true, UNDO_ROOM_FAULT},
@@ -93,20 +90,17 @@ constexpr ActionRule kActionRules[kActionKinds] = {
     {"move a range", true, true, false, true, UNDO_ROOM_FAULT},
     {"copy a range", true, true, false, true, UNDO_ROOM_FAULT},
     {"transpose", true, true, true, true, nullptr},
-    {"insert rows", true, true, false, false, UNDO_ROOM_FAULT "; " CUT_RESULT_FAULT},
+    {"insert rows", true, true, false, true, UNDO_ROOM_FAULT},
     {"remove rows", true, true, false, true, UNDO_ROOM_FAULT},
-    {"insert columns", true, true, false, false, UNDO_ROOM_FAULT "; " CUT_RESULT_FAULT},
+    {"insert columns", true, true, false, true, UNDO_ROOM_FAULT},
     {"remove columns", true, true, false, true, UNDO_ROOM_FAULT},
-    {"sort", true, true, false, false, UNDO_ROOM_FAULT "; " CUT_RESULT_FAULT},
+    {"sort", true, true, false, true, UNDO_ROOM_FAULT},
     {"apply a style", true, true, false, true, UNDO_ROOM_FAULT},
-    {"undo", true, true, false, false,
-     "the redo of an undo taken under a lowered budget may not fit it; the undo of a sort or of inserted or removed "
-     "lines may leave cells of an array result that no formula owns"},
+    {"undo", true, true, false, true, "the redo of an undo taken under a lowered budget may not fit it"},
     {"redo", true, true, false, true, "the undo of a redo taken under a lowered budget may not fit it"},
 };
 
 #undef UNDO_ROOM_FAULT
-#undef CUT_RESULT_FAULT
 
 // Whether the cells of array results count in every comparison: a taken
 // edit's undo and redo give every result back whole, with no
@@ -150,6 +144,13 @@ bool UndoFitsTheBudget(ActionKind kind) { return kActionRules[kind].undoFitsTheB
 // "orphans" in TALVERO_STRICT_EDITS: every kind's array results.
 bool ArrayResultsChecked(ActionKind kind) { return kActionRules[kind].arrayResultsWhole || Listed("orphans"); }
 
+// Steps that leave every array result whole whichever way they are
+// applied, whatever the kind of the action's own check says: those of
+// inserted and removed lines and of a sort.
+bool StepKeepsResultsWhole(uint8_t stepKind) {
+  return stepKind == kUndoStepSort || stepKind == kUndoStepRowsChange || stepKind == kUndoStepColumnsChange;
+}
+
 // What a refusal of the kind must leave as it was.
 unsigned RefusalParts(ActionKind kind, unsigned cells) {
   return cells | (Strict(kind) ? kStatePages | kStateRows : 0u);
@@ -190,35 +191,6 @@ bool StepTaken(ActionKind kind, const RefusalState& before, const RefusalState& 
   for (int32_t i = 0; i + dropped <= before.current; ++i)
     if (after.steps[size_t(i)] != before.steps[size_t(i + dropped)]) return false;
   return true;
-}
-
-// The array results no array formula of their worksheet owns: a cell an
-// array formula's result wrote outlives the formula only until it is
-// recalculated, which no edit waits for.
-std::string OrphanArrayResults(CWorkBook* book) {
-  std::string orphans;
-  for (CWorkSheetTree::CTreeItem* item = book->firstItem; item; item = item->next) {
-    CWorkSheet* sheet = CWorkSheet::FromItem(item);
-    if (sheet == nullptr) continue;
-    std::vector<CellRange> results;
-    std::vector<std::pair<uint16_t, uint32_t>> written;
-    ForEachRecord(sheet->cells, [&](const CellRecord& cell) {
-      if (cell.IsSpillingArrayFormula())
-        results.push_back(CellRange{cell.Column(), cell.Row(), uint16_t(cell.Column() + cell.ArrayColumns() - 1),
-                                    cell.Row() + cell.ArrayRows() - 1});
-      else if (cell.IsSpillValue())
-        written.emplace_back(cell.Column(), cell.Row());
-      return true;
-    });
-    for (const auto& [column, row] : written) {
-      bool owned = false;
-      for (const CellRange& r : results)
-        owned = owned || (column >= r.firstColumn && column <= r.lastColumn && row >= r.firstRow && row <= r.lastRow);
-      if (!owned)
-        orphans += std::string("  ") + item->name + "!" + char('A' + column % 26) + std::to_string(row + 1) + "\n";
-    }
-  }
-  return orphans;
 }
 
 enum LimitMode : uint8_t { kNoLimit, kLowBudget, kDryHeap };
@@ -469,8 +441,11 @@ class RefusedEditDifferential : public ::testing::Test {
   // then tried again with memory to spare. The worksheets must then hold
   // what expected holds.
   void ExpectStep(ActionKind edit, bool redo, LimitMode mode, EditMemoryLimit* limit, const RefusalState& expected,
-                  const char* what) {
+                  const char* what, bool resultsWereWhole) {
     const ActionKind kind = redo ? kRedo : kUndo;
+    const int32_t index = book->undoHistory.Current() + (redo ? 1 : 0);
+    const bool keepsResults = resultsWereWhole && index >= 0 &&
+                              StepKeepsResultsWhole(book->undoHistory.Record(index).stepKind);
     const bool limited = Limited(kind);
     if (!limited) limit->Lift();
     const RefusalState before = TakeRefusalState(book.get());
@@ -493,6 +468,10 @@ class RefusedEditDifferential : public ::testing::Test {
       limit->Lift();
       applied = redo ? book->RedoStep() : book->UndoStep();
       ASSERT_TRUE(applied) << what << " refused with memory to spare (error " << int(book->error) << ")\n" << Trail();
+    }
+    if (keepsResults) {
+      const std::string orphans = OrphanArrayResults(book.get());
+      if (!orphans.empty()) ADD_FAILURE() << what << " left array results no formula owns:\n" << orphans << Trail();
     }
     const std::string differs = RefusalStateDifference(expected, TakeRefusalState(book.get()), cells);
     if (!differs.empty()) ADD_FAILURE() << what << " did not give back the worksheets:\n" << differs << Trail();
@@ -571,12 +550,15 @@ TEST_F(RefusedEditDifferential, RefusalsChangeNothingAndTakenEditsUndoAndRedo) {
         if (Strict(action.kind) && action.kind != kTypeCell && action.kind != kTypeRange)
           ADD_FAILURE() << kActionRules[action.kind].name << " failed but kept a step\n" << Trail();
       }
+      bool stepKeepsResults = false;
       if (action.kind == kUndo || action.kind == kRedo) {
         const int32_t index = action.kind == kUndo ? after.current + 1 : after.current;
-        log.back() += " (a step of kind " + std::to_string(book->undoHistory.Record(index).stepKind) + ")";
+        const uint8_t stepKind = book->undoHistory.Record(index).stepKind;
+        log.back() += " (a step of kind " + std::to_string(stepKind) + ")";
+        stepKeepsResults = StepKeepsResultsWhole(stepKind);
       }
       // An edit that cuts an array result takes the whole of it.
-      if (orphansBefore.empty() && ArrayResultsChecked(action.kind)) {
+      if (orphansBefore.empty() && (ArrayResultsChecked(action.kind) || stepKeepsResults)) {
         const std::string orphans = OrphanArrayResults(book.get());
         if (!orphans.empty())
           ADD_FAILURE() << kActionRules[action.kind].name << " left array results no formula owns:\n"
@@ -585,9 +567,9 @@ TEST_F(RefusedEditDifferential, RefusalsChangeNothingAndTakenEditsUndoAndRedo) {
       // Undo gives back the state before, redo the state after; an undo
       // taken is checked the other way round.
       const bool undone = action.kind == kUndo;
-      ExpectStep(action.kind, undone, mode, &limit, before, undone ? "redo of an undo" : "undo");
+      ExpectStep(action.kind, undone, mode, &limit, before, undone ? "redo of an undo" : "undo", orphansBefore.empty());
       if (HasFatalFailure()) break;
-      ExpectStep(action.kind, !undone, mode, &limit, after, undone ? "undo again" : "redo");
+      ExpectStep(action.kind, !undone, mode, &limit, after, undone ? "undo again" : "redo", orphansBefore.empty());
       limit.Lift();
       book->Recalculate(nullptr);
     }

@@ -8,6 +8,7 @@
 #include "core/base/bulk_memory.h"
 #include "core/workbook/workbook.h"
 #include "tests/core/allocation_limit.h"
+#include "tests/core/array_result_owners.h"
 #include "tests/core/eval_test_cells.h"
 #include "tests/core/sheet_bytes.h"
 
@@ -193,6 +194,141 @@ TEST(RowSort, ASortTakenAtTheBudgetsEdgeIsUndoneAndRedone) {
     EXPECT_EQ(SheetBytes(&sheet), sorted);
   }
   SetBulkBudgetForTesting(kBulkBudgetPages);
+}
+
+// An array formula at (column, row) whose result is columns x rows cells,
+// caching first; its other cells the values from (a number each, with the
+// result's mark) in storage order.
+void PutArray(CellStore& cells, uint16_t column, uint32_t row, uint16_t columns, uint32_t rows, double first,
+              const std::vector<double>& values) {
+  FormulaCellFields fields;
+  fields.formula = "={1,2,3,4}";
+  fields.formulaLength = 10;
+  fields.resultFlags = kResultArray | kResultCachedNumber | kResultCalculated;
+  fields.cachedNumber = first;
+  fields.arrayColumns = columns;
+  fields.arrayRows = rows;
+  uint8_t record[256];
+  ASSERT_NE(BuildFormulaCell(record, sizeof record, row, column, fields), 0u);
+  ASSERT_TRUE(cells.InsertCell(AsCellRecord(record), nullptr));
+  size_t next = 0;
+  for (uint32_t r = row; r < row + rows; ++r)
+    for (uint16_t c = column; c < column + columns; ++c)
+      if ((r != row || c != column) && next < values.size()) PutNumber(cells, c, r, values[next++], kCellSpillValue);
+}
+
+uint32_t ResultValues(const CellStore& cells) {
+  uint32_t values = 0;
+  ForEachRecord(cells, [&](const CellRecord& cell) {
+    values += cell.IsSpillValue() ? 1 : 0;
+    return true;
+  });
+  return values;
+}
+
+// Array results the sorted block scatters: the block's rows are numbered
+// up its first column, so that sorting it down reverses them. The cells of
+// a result the new order leaves outside its formula's area (the formula
+// moved away from them, or they from it) are cleared by the sort, exactly
+// those; its undo and redo, with no recalculation between, give back the
+// worksheet before and after it, every result owned. A heap that runs dry
+// at any point refuses the sort, its undo or its redo with nothing changed.
+TEST(RowSort, ASortClearsTheResultCellsItMovesOutOfTheirArea) {
+  struct Array {
+    uint16_t column;
+    uint32_t row;
+    uint16_t columns;
+    uint32_t rows;
+    double first;
+    std::vector<double> values;
+  };
+  struct Case {
+    const char* what;
+    UndoRange block;
+    Array array;
+    // Plain numbers of the block's first column, at its first rows on.
+    std::vector<std::pair<uint32_t, double>> numbers;
+    uint32_t cleared;
+  };
+  const Case cases[] = {
+      {"a result right of the block, its formula in it", {0, 1, 0, 6}, {0, 2, 2, 1, 2, {99}},
+       {{1, 1}, {3, 3}, {4, 4}, {5, 5}, {6, 6}}, 1},
+      {"a result below the block, its formula in it", {0, 1, 0, 4}, {0, 3, 1, 4, 3, {4, 7, 8}},
+       {{1, 1}, {2, 2}}, 2},
+      {"a result across the block's top, its formula above it", {0, 2, 0, 5}, {0, 0, 1, 4, 0, {5, 1, 2}},
+       {{4, 3}, {5, 4}}, 2},
+      {"a result in one row of the block moving whole with it", {0, 1, 2, 4}, {0, 2, 3, 1, 2, {20, 30}},
+       {{1, 1}, {3, 3}, {4, 4}}, 0},
+      {"a result the block's columns cut, its cells staying in its area", {1, 1, 1, 4},
+       {0, 1, 2, 4, 0, {1, 0, 2, 0, 3, 0, 4}}, {}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CWorkBook book;
+    ASSERT_TRUE(book.NewDocument());
+    ASSERT_TRUE(book.undoHistory.SetLevels(10));
+    CWorkSheet& sheet = *book.activeWorksheet;
+    for (uint32_t row = 0; row < 300; ++row) PutText(sheet.cells, 5, row, std::string(60, 'c'));
+    PutArray(sheet.cells, c.array.column, c.array.row, c.array.columns, c.array.rows, c.array.first, c.array.values);
+    for (const auto& [row, value] : c.numbers) PutNumber(sheet.cells, c.block.firstColumn, row, value);
+    ASSERT_EQ(OrphanArrayResults(&book), "");
+    const std::string before = SheetBytes(&sheet);
+    const uint32_t valuesBefore = ResultValues(sheet.cells);
+    std::string sorted;
+    for (int action = 0; action < 5; ++action) {
+      const std::string start = SheetBytes(&sheet);
+      const int32_t current = book.undoHistory.Current();
+      bool done = false;
+      for (int granted = 0; granted < 100 && !done; ++granted) {
+        const uint32_t charged = BulkPagesCharged();
+        {
+          AllocationLimit heap(granted);
+          done = action == 0       ? SortRangeRows(&book, c.block, FirstColumnSort(c.block, false))
+                 : action % 2 == 1 ? book.UndoStep()
+                                   : book.RedoStep();
+        }
+        if (done) break;
+        ASSERT_EQ(book.error, kWorkbookOutOfMemory) << action << " " << granted;
+        ASSERT_EQ(SheetBytes(&sheet), start) << action << " " << granted;
+        ASSERT_EQ(book.undoHistory.Current(), current) << action << " " << granted;
+        ASSERT_EQ(BulkPagesCharged(), charged) << action << " " << granted;
+      }
+      ASSERT_TRUE(done) << action;
+      EXPECT_EQ(OrphanArrayResults(&book), "") << action;
+      if (action == 0) {
+        const UndoRecord& step = book.undoHistory.Record(0);
+        for (uint32_t row = c.block.firstRow; row <= c.block.lastRow; ++row)
+          ASSERT_EQ(step.permutation[row - c.block.firstRow], c.block.firstRow + c.block.lastRow - row);
+        EXPECT_EQ(valuesBefore - ResultValues(sheet.cells), c.cleared);
+        sorted = SheetBytes(&sheet);
+      }
+      EXPECT_TRUE(SheetBytes(&sheet) == (action % 2 == 1 ? before : sorted)) << action;
+    }
+  }
+}
+
+// A sort's undo after a recalculation narrowed the area of a result it
+// cut: the cell it cleared, which the area no longer holds, stays out.
+TEST(RowSort, ACellPutBackOutsideAResultNarrowedSinceStaysOut) {
+  CWorkBook book;
+  ASSERT_TRUE(book.NewDocument());
+  ASSERT_TRUE(book.undoHistory.SetLevels(10));
+  CWorkSheet& sheet = *book.activeWorksheet;
+  PutArray(sheet.cells, 0, 2, 2, 1, 2, {99});
+  for (uint32_t row : {1u, 3u, 4u, 5u, 6u}) PutNumber(sheet.cells, 0, row, row);
+  const UndoRange block{0, 1, 0, 6};
+  ASSERT_TRUE(SortRangeRows(&book, block, FirstColumnSort(block, false)));
+  ASSERT_EQ(sheet.cells.GetCell(2, 1), nullptr) << "B3 cleared, its formula sorted to A6";
+  CellRecord* formula = sheet.cells.GetCell(5, 0);
+  ASSERT_TRUE(formula != nullptr && formula->IsFormula());
+  formula->SetArrayColumns(1);
+  ASSERT_TRUE(book.UndoStep());
+  EXPECT_EQ(OrphanArrayResults(&book), "");
+  EXPECT_EQ(sheet.cells.GetCell(2, 1), nullptr);
+  const std::string undone = SheetBytes(&sheet);
+  ASSERT_TRUE(book.RedoStep());
+  ASSERT_TRUE(book.UndoStep());
+  EXPECT_EQ(SheetBytes(&sheet), undone);
 }
 
 }  // namespace

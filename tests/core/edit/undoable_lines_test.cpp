@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/allocation_limit.h"
+#include "core/array_result_owners.h"
 #include "core/base/bulk_memory.h"
 #include "core/edit/undoable_lines.h"
 #include "core/eval_test_cells.h"
@@ -199,28 +200,7 @@ void PutSpilledArray(CellStore& cells, uint16_t column, uint32_t row, uint16_t c
 
 // Values written by a result that lie in no extent of an array formula
 // the store holds.
-uint32_t OrphanedResultValues(const CellStore& cells) {
-  struct Extent {
-    uint32_t row, lastRow;
-    uint32_t column, lastColumn;
-  };
-  std::vector<Extent> extents;
-  uint32_t orphans = 0;
-  ForEachRecord(cells, [&](const CellRecord& cell) {
-    if (cell.IsSpillingArrayFormula())
-      extents.push_back({cell.Row(), cell.Row() + cell.ArrayRows() - 1, cell.Column(),
-                         uint32_t(cell.Column()) + cell.ArrayColumns() - 1});
-    else if (cell.IsSpillValue()) {
-      bool owned = false;
-      for (const Extent& e : extents)
-        owned = owned || (cell.Row() >= e.row && cell.Row() <= e.lastRow && cell.Column() >= e.column &&
-                          cell.Column() <= e.lastColumn);
-      orphans += owned ? 0 : 1;
-    }
-    return true;
-  });
-  return orphans;
-}
+uint32_t OrphanedResultValues(const CellStore& cells) { return uint32_t(UnownedResultCells(cells).size()); }
 
 // Spilled array results in, above and across the lines removed (also by
 // the undo of an insertion): removing lines takes the whole result of
@@ -296,10 +276,10 @@ TEST_F(UndoableLines, ArrayResultsGoAndComeBackWholeWithTheLines) {
     EXPECT_GT(extra, 1u);
     const std::string after = SheetBytes(sheet);
     EXPECT_NE(after, before.sheet);
-    // No value is left of a result whose formula went (an insertion pushes
-    // the end of a result past its extent, until it is calculated again).
+    // No value is left of a result whose formula went, nor of one an
+    // insertion pushed past its formula's extent.
+    EXPECT_EQ(OrphanedResultValues(sheet->cells), 0u);
     if (!c.insert) {
-      EXPECT_EQ(OrphanedResultValues(sheet->cells), 0u);
       uint32_t plainFormulas = 0;
       ForEachRecord(sheet->cells, [&](const CellRecord& cell) {
         plainFormulas += cell.IsFormula() && !cell.IsSpillingArrayFormula();
@@ -314,6 +294,119 @@ TEST_F(UndoableLines, ArrayResultsGoAndComeBackWholeWithTheLines) {
       EXPECT_TRUE(SheetBytes(sheet) == after) << round;
     }
     SetBulkBudgetForTesting(kBulkBudgetPages);
+  }
+}
+
+uint32_t ResultValues(const CellStore& cells) {
+  uint32_t values = 0;
+  ForEachRecord(cells, [&](const CellRecord& cell) {
+    values += cell.IsSpillValue() ? 1 : 0;
+    return true;
+  });
+  return values;
+}
+
+// Lines inserted through a result whose formula stays above or left of
+// them push its last cells past the formula's area: the insertion clears
+// exactly those, and its undo and redo, with no recalculation between,
+// give back the worksheet before and after it, every result owned.
+TEST_F(UndoableLines, InsertedLinesClearTheResultCellsTheyPushOutOfTheirArea) {
+  struct Array {
+    uint16_t column;
+    uint32_t row;
+    uint16_t columns;
+    uint32_t rows;
+  };
+  struct Case {
+    const char* what;
+    bool rows;
+    uint32_t first, last;
+    Array arrays[2];
+    uint32_t cleared;
+  };
+  const Case cases[] = {
+      {"rows 41-42 through a result one column wide", true, 40, 41, {{1, 20, 1, 300}, {}}, 2},
+      {"rows 41-45 through a block", true, 40, 44, {{1, 30, 3, 20}, {}}, 15},
+      {"more rows than the result has below the cut", true, 40, 49, {{1, 30, 2, 12}, {}}, 4},
+      {"a row at the result's formula moves it whole", true, 30, 30, {{1, 30, 2, 12}, {}}, 0},
+      {"a row right below the result", true, 42, 42, {{1, 30, 2, 12}, {}}, 0},
+      {"column D through a result one row high", false, 3, 3, {{2, 10, 6, 1}, {}}, 1},
+      {"columns C:D through a block, a result right of them moving whole", false, 2, 3,
+       {{0, 10, 4, 3}, {5, 30, 2, 2}}, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    book.undoHistory.FreeAll();
+    sheet->cells.Clear(true);
+    sheet->cells.FreePool();
+    for (uint32_t row = 0; row < 400; row += 7) PutNumber(sheet->cells, 9, row, row);
+    for (const Array& array : c.arrays)
+      if (array.columns > 0)
+        PutSpilledArray(sheet->cells, array.column, array.row, array.columns, array.rows);
+    ASSERT_TRUE(book.undoHistory.SetLevels(5));
+    const std::string before = SheetBytes(sheet);
+    const uint32_t valuesBefore = ResultValues(sheet->cells);
+    ASSERT_TRUE(EditLinesWithUndo(&book, c.rows, true, c.first, c.last)) << int(book.error);
+    EXPECT_EQ(OrphanedResultValues(sheet->cells), 0u);
+    EXPECT_EQ(valuesBefore - ResultValues(sheet->cells), c.cleared);
+    const std::string after = SheetBytes(sheet);
+    for (int round = 0; round < 2; ++round) {
+      ASSERT_TRUE(book.UndoStep()) << round << " error " << int(book.error);
+      EXPECT_TRUE(SheetBytes(sheet) == before) << round;
+      ASSERT_TRUE(book.RedoStep()) << round << " error " << int(book.error);
+      EXPECT_TRUE(SheetBytes(sheet) == after) << round;
+      EXPECT_EQ(OrphanedResultValues(sheet->cells), 0u);
+    }
+  }
+}
+
+// A recalculation that gives the array formula at (column, row) a smaller
+// result: its area narrowed, the values it no longer holds gone.
+void NarrowResult(CellStore& cells, uint16_t column, uint32_t row, uint16_t columns, uint32_t rows) {
+  CellRecord* formula = cells.GetCell(row, column);
+  ASSERT_NE(formula, nullptr);
+  formula->SetArrayColumns(columns);
+  formula->SetArrayRows(rows);
+  for (const auto& [c, r] : UnownedResultCells(cells)) cells.DeleteRange(c, c, r, r, nullptr, true);
+}
+
+// A step applied after a recalculation gave a result a smaller area than
+// the step's edit saw: the cells of that result it puts back (those removed
+// lines held, those an insertion cleared) that the area no longer holds
+// stay out, and the step goes on taking the worksheet back and forth.
+TEST_F(UndoableLines, CellsPutBackOutsideAResultNarrowedSinceStayOut) {
+  struct Case {
+    const char* what;
+    bool rows;
+    bool insert;
+    uint32_t first, last;
+    uint16_t column;
+    uint32_t row;
+    uint16_t columns, rows_;
+    uint16_t narrowedColumns;
+    uint32_t narrowedRows;
+  };
+  const Case cases[] = {
+      {"column C removed from a result, its formula narrowed to column B", false, false, 2, 2, 1, 30, 2, 2, 1, 2},
+      {"rows inserted through a result, its formula cut short", true, true, 40, 41, 1, 20, 1, 30, 1, 25},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    book.undoHistory.FreeAll();
+    sheet->cells.Clear(true);
+    sheet->cells.FreePool();
+    ASSERT_TRUE(book.undoHistory.SetLevels(5));
+    for (uint32_t row = 0; row < 100; row += 7) PutNumber(sheet->cells, 9, row, row);
+    PutSpilledArray(sheet->cells, c.column, c.row, c.columns, c.rows_);
+    ASSERT_TRUE(EditLinesWithUndo(&book, c.rows, c.insert, c.first, c.last)) << int(book.error);
+    NarrowResult(sheet->cells, c.column, c.row, c.narrowedColumns, c.narrowedRows);
+    ASSERT_TRUE(book.UndoStep()) << int(book.error);
+    EXPECT_EQ(OrphanedResultValues(sheet->cells), 0u);
+    const std::string undone = SheetBytes(sheet);
+    ASSERT_TRUE(book.RedoStep()) << int(book.error);
+    EXPECT_EQ(OrphanedResultValues(sheet->cells), 0u);
+    ASSERT_TRUE(book.UndoStep()) << int(book.error);
+    EXPECT_TRUE(SheetBytes(sheet) == undone);
   }
 }
 
