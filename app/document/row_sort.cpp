@@ -58,10 +58,12 @@ bool SortRangeRows(CWorkBook* book, const UndoRange& range, const SortColumns& c
   bool done = reorder.Prepare(book, sheet, range, order) && book->undoHistory.RecordSort(book, range, order);
   if (done && !reorder.Commit(book)) {
     const uint8_t error = book->error;
-    book->undoHistory.DropLast(true);
+    book->undoHistory.DiscardPreparedStep();
     book->error = error;
     done = false;
   }
+  if (done)
+    book->undoHistory.CommitPreparedStep();
   // The index pages the order was found by go too: a refused sort keeps
   // nothing of what it took.
   if (!done)

@@ -427,30 +427,32 @@ bool CWorkSheet::Undo(CWorkBook* workbook, int32_t index) {
   }
 }
 
-void UndoHistory::RollBackLast(CWorkBook* book, CWorkSheet* sheet) {
-  if (current_ < 0)
-    return;
-  UndoRecord& step = records_[current_];
+void UndoHistory::RollBackPreparedStep(CWorkBook* book, CWorkSheet* sheet) {
+  UndoRecord& step = records_[kPreparedRecord];
   const uint8_t kind = step.storageKind;
   // A single cell's step: its cell as it was, with the whole result of an
   // array formula that now stands there gone.
-  if (step.stepKind == kUndoStepCells && kind == kUndoOwnsValue && !RestoreCells(book, sheet, current_))
+  if (step.stepKind == kUndoStepCells && kind == kUndoOwnsValue && !RestoreCells(book, sheet, kPreparedRecord)) {
+    CommitPreparedStep();
     return;
+  }
   if (step.snapshot && kind >= kUndoOwnsCells && kind <= kUndoOwnsCellsAndFormats) {
     const UndoRange rect = SnapshotRect(step);
     // Should even the blocks kept for it not take the cells back, the step
     // stays with them: its undo puts them back once memory allows.
     if (kind != kUndoOwnsFormats &&
         !sheet->cells.PutRangeBack(rect.firstColumn, rect.lastColumn, rect.firstRow, rect.lastRow,
-                                   &step.snapshot->cells, editBlocksBefore_))
+                                   &step.snapshot->cells, editBlocksBefore_)) {
+      CommitPreparedStep();
       return;
+    }
     if (kind != kUndoOwnsCells) {
-      RestoreCellsAndStyles(book, sheet, rect, current_, false, true);
+      RestoreCellsAndStyles(book, sheet, rect, kPreparedRecord, false, true);
       // Styles the failed edit registered are used by nothing now.
       book->CompactStyles();
     }
   }
-  DropLast(true);
+  DiscardPreparedStep();
 }
 
 bool CWorkBook::UndoStep() {

@@ -264,10 +264,10 @@ bool UndoHistory::RecordCells(CWorkBook* book, const UndoRange& range) {
   if (cell && cell->IsSpillingArrayFormula())
     return RecordCellsAndStyles(book, {range.firstColumn, range.firstRow, range.firstColumn, range.firstRow}, true,
                                 false);
-  const int32_t index = BeginStep(book, kUndoStepCells, range);
+  const int32_t index = PrepareStep(book, kUndoStepCells, range);
   if (!book->activeWorksheet ||
       !SaveCellValue(book, book->activeWorksheet, range.firstColumn, range.firstRow, index))
-    return FailStep(book, index);
+    return FailPreparedStep(book);
   return true;
 }
 
@@ -277,7 +277,7 @@ bool UndoHistory::RecordCellsAndStyles(CWorkBook* book, const UndoRange& range, 
 
 bool UndoHistory::RecordRangeCopy(CWorkBook* book, const UndoRange& range, const UndoRange& kept, bool cells,
                                   bool formats) {
-  const int32_t index = BeginStep(book, kUndoStepCellsAndStyles, range);
+  const int32_t index = PrepareStep(book, kUndoStepCellsAndStyles, range);
   bool recorded = book->activeWorksheet && (cells || formats) &&
                   SnapshotRange(book, book->activeWorksheet, kept, index, cells, formats);
   // A step of cells keeps the blocks its undo and redo move them with.
@@ -285,13 +285,9 @@ bool UndoHistory::RecordRangeCopy(CWorkBook* book, const UndoRange& range, const
     book->error = kWorkbookOutOfMemory;
     recorded = false;
   }
-  if (!recorded) {
-    const uint8_t error = book->error;
-    FailStep(book, index);
-    if (error == kWorkbookTooManyStyles)
-      book->error = error;
-    return false;
-  }
+  if (!recorded)
+    return FailPreparedStep(book);
+  editBlocksBefore_ = book->activeWorksheet->cells.BlockCount();
   return true;
 }
 
@@ -311,7 +307,7 @@ uint64_t UndoHistory::RedoTailPages() const {
 }
 
 bool UndoHistory::CellsStepFits(CWorkBook* book, CWorkSheet* sheet, const UndoRange& range, uint64_t newBlocks,
-                                const UndoRange* copied) {
+                                const UndoRange* copied, bool* onRedoTail) {
   EditRoom room;
   room.newBlocks = newBlocks;
   room.stepBlocks = kCellsStepSpareBlocks;
@@ -328,8 +324,11 @@ bool UndoHistory::CellsStepFits(CWorkBook* book, CWorkSheet* sheet, const UndoRa
     const UndoRange& kept = copied ? *copied : range;
     if (room.Needed() <= available)
       room.keptBlocks = sheet->cells.RangeCopyBlocks(kept.firstColumn, kept.lastColumn, kept.firstRow, kept.lastRow);
-    if (EditRoomFits(sheet->cells, room))
+    if (EditRoomFits(sheet->cells, room)) {
+      if (onRedoTail)
+        *onRedoTail = room.Needed() > EditRoomAvailable(sheet->cells, 0);
       return true;
+    }
   }
   book->error = kWorkbookOutOfMemory;
   return false;
@@ -344,24 +343,31 @@ bool UndoHistory::RecordCellsForEdit(CWorkBook* book, const UndoRange& range, bo
   // The range is judged first, so that an edit its new cells already rule
   // out is refused before the walk that widens it; a step widened over
   // array results is judged again.
-  if (!CellsStepFits(book, sheet, range, newBlocks))
+  bool onRedoTail = false;
+  if (!CellsStepFits(book, sheet, range, newBlocks, nullptr, &onRedoTail))
     return false;
   const UndoRange kept = EditReach(sheet, range);
   const bool widened = kept.lastColumn != range.lastColumn || kept.lastRow != range.lastRow;
-  if ((widened && !CellsStepFits(book, sheet, range, newBlocks, &kept)) || !RecordRangeCopy(book, range, kept, true, formats))
+  if (widened && !CellsStepFits(book, sheet, range, newBlocks, &kept, &onRedoTail))
     return false;
-  editBlocksBefore_ = sheet->cells.BlockCount();
-  if (records_[current_].snapshot->cells.ReserveSpareBlocks(kCellsStepSpareBlocks))
+  // Admitted on the undone steps' pages: they go before the copy that needs
+  // them. Any other edit keeps them until it is taken.
+  if (onRedoTail)
+    ReleaseRedoTail();
+  if (!RecordRangeCopy(book, range, kept, true, formats))
+    return false;
+  if (records_[kPreparedRecord].snapshot->cells.ReserveSpareBlocks(kCellsStepSpareBlocks))
     return true;
-  DropLast(true);
+  DiscardPreparedStep();
   book->error = kWorkbookOutOfMemory;
   return false;
 }
 
 void UndoHistory::FinishCellsEdit() {
   // The step keeps its spare blocks for its undo and redo.
-  if (current_ >= 0 && records_[current_].snapshot)
-    records_[current_].snapshot->cells.FreePoolDownTo(kCellsStepSpareBlocks);
+  if (records_[kPreparedRecord].snapshot)
+    records_[kPreparedRecord].snapshot->cells.FreePoolDownTo(kCellsStepSpareBlocks);
+  CommitPreparedStep();
 }
 
 bool UndoHistory::RecordCellsMovedOut(CWorkBook* book, const UndoRange& range) {
@@ -375,6 +381,7 @@ bool UndoHistory::RecordCellsMovedOut(CWorkBook* book, const UndoRange& range) {
       if (!RecordCells(book, range))
         return false;
       sheet->cells.DeleteRange(range.firstColumn, range.lastColumn, range.firstRow, range.lastRow, nullptr, true);
+      CommitPreparedStep();
       return true;
     }
   }
@@ -547,7 +554,7 @@ bool UndoHistory::RecordSort(CWorkBook* book, const UndoRange& range, const uint
     copy[k] = from;
   }
   std::free(taken);
-  const int32_t index = BeginStep(book, kUndoStepSort, range);
+  const int32_t index = PrepareStep(book, kUndoStepSort, range);
   records_[index].sortRange = range;
   records_[index].permutation = copy;
   records_[index].storageKind = kUndoOwnsPermutation;
@@ -569,10 +576,9 @@ bool UndoHistory::PrepareLinesStep(CWorkBook* book, uint8_t stepKind, const Undo
   if (!SheetBackup::LinesEditFits(book, sheet, operation,
                                   CellRange{lines.firstColumn, lines.firstRow, lines.lastColumn, lines.lastRow}))
     return false;
-  DiscardPreparedStep();
-  FillStepHead(book, &records_[kUndoScratchRecord], stepKind, lines);
-  if ((withSnapshot && !KeepRemovedLines(book, sheet, lines, kUndoScratchRecord)) ||
-      !KeepRewrittenFormulas(book, sheet, kUndoScratchRecord, withSnapshot)) {
+  const int32_t index = PrepareStep(book, stepKind, lines);
+  if ((withSnapshot && !KeepRemovedLines(book, sheet, lines, index)) ||
+      !KeepRewrittenFormulas(book, sheet, index, withSnapshot)) {
     const uint8_t error = book->error;
     DiscardPreparedStep();
     book->error = error;

@@ -159,6 +159,7 @@ class RandomEditor {
         const uint16_t column = uint16_t(Below(kColumns));
         const uint32_t row = Below(kRows);
         EXPECT_TRUE(history.RecordCells(&book_, {column, row, column, row}));
+        history.CommitPreparedStep();
         const uint32_t what = Below(3);
         if (what == 0)
           sheet->cells.DeleteRange(column, column, row, row, nullptr, true);
@@ -171,6 +172,7 @@ class RandomEditor {
       case 1: {
         const UndoRange r = PickRange();
         EXPECT_TRUE(history.RecordCellsAndStyles(&book_, r, true, false));
+        history.CommitPreparedStep();
         for (uint32_t row = r.firstRow; row <= r.lastRow; ++row)
           if (Below(2))
             PutNumber(sheet->cells, row, r.firstColumn, row * 10.0 + Below(5));
@@ -190,6 +192,7 @@ class RandomEditor {
         style.isProtected = uint8_t(Below(2));
         style.alignment.horizontal = uint8_t(Below(3));
         EXPECT_TRUE(history.RecordCellsAndStyles(&book_, r, false, true));
+        history.CommitPreparedStep();
         EXPECT_TRUE(book_.ApplyFormatToRange(&book_.styles, r.firstColumn, r.lastColumn, r.firstRow, r.lastRow,
                                              &sheet->format, kind, style, font));
         return true;
@@ -200,6 +203,7 @@ class RandomEditor {
         for (uint32_t row = r.firstRow; row <= r.lastRow; ++row) order.push_back(row);
         std::shuffle(order.begin(), order.end(), random_);
         EXPECT_TRUE(history.RecordSort(&book_, r, order.data()));
+        history.CommitPreparedStep();
         EXPECT_TRUE(book_.ReorderCellRows(&sheet->cells, r.firstColumn, r.lastColumn, r.firstRow, r.lastRow,
                                           order.data()));
         EXPECT_TRUE(book_.ReorderStyleRows(&sheet->format, r.firstColumn, r.lastColumn, r.firstRow, r.lastRow,
@@ -405,6 +409,7 @@ TEST(UndoHistory, NewEditDiscardsTheRedoTail) {
   CellStore& cells = book->activeWorksheet->cells;
   for (int i = 0; i < 3; ++i) {
     ASSERT_TRUE(book->undoHistory.RecordCells(book.get(), {0, 0, 0, 0}));
+    book->undoHistory.CommitPreparedStep();
     PutNumber(cells, 0, 0, i + 1.0);
   }
   ASSERT_TRUE(book->UndoStep());
@@ -412,6 +417,7 @@ TEST(UndoHistory, NewEditDiscardsTheRedoTail) {
   EXPECT_EQ(1.0, cells.GetCell(0, 0)->Number());
   EXPECT_TRUE(book->undoHistory.CanRedo());
   ASSERT_TRUE(book->undoHistory.RecordCells(book.get(), {1, 1, 1, 1}));
+  book->undoHistory.CommitPreparedStep();
   PutNumber(cells, 1, 1, 9.0);
   EXPECT_FALSE(book->undoHistory.CanRedo());
   EXPECT_FALSE(book->RedoStep());
@@ -460,6 +466,7 @@ TEST(UndoHistory, RestoresEveryCellByteForByte) {
   for (uint32_t at = 2; at <= 5; ++at) {
     before.push_back(RecordBytes(cells.GetCell(at, uint16_t(at))));
     ASSERT_TRUE(book->undoHistory.RecordCells(book.get(), {uint16_t(at), at, uint16_t(at), at}));
+    book->undoHistory.CommitPreparedStep();
     cells.DeleteRange(uint16_t(at), uint16_t(at), at, at, nullptr, true);
   }
   for (int i = 0; i < 4; ++i) ASSERT_TRUE(book->UndoStep());
@@ -481,6 +488,7 @@ TEST(UndoHistory, SortStepTakesOnlyAPermutationOfTheRangesRows) {
     SCOPED_TRACE(c.rows[0]);
     const int32_t current = book->undoHistory.Current();
     EXPECT_EQ(c.taken, book->undoHistory.RecordSort(book.get(), range, c.rows));
+    book->undoHistory.CommitPreparedStep();
     EXPECT_EQ(current + (c.taken ? 1 : 0), book->undoHistory.Current());
     if (c.taken) {
       // Undone, it leaves a redo tail that no refused order may take.
@@ -526,6 +534,7 @@ TEST(UndoHistory, PrivateStylesEmptyWhenNoStepHoldsFormats) {
   for (uint32_t i = 0; i < 1500; ++i) {
     const uint16_t column = uint16_t(i % 40);
     ASSERT_TRUE(book->undoHistory.RecordCellsAndStyles(book.get(), {column, 0, column, 0}, false, true)) << i;
+    book->undoHistory.CommitPreparedStep();
     style.fontColorSet = 1;
     style.fontColor = i;
     ASSERT_TRUE(book->ApplyFormatToRange(&book->styles, column, column, 0, 0, &sheet->format, kApplyFontColor,
@@ -539,6 +548,7 @@ TEST(UndoHistory, PrivateStylesEmptyWhenNoStepHoldsFormats) {
   EXPECT_EQ(0, book->undoHistory.PrivateStyles().styleCount);
   // Steps of cells alone hold no styles.
   ASSERT_TRUE(book->undoHistory.RecordCellsAndStyles(book.get(), {0, 0, 3, 3}, true, false));
+  book->undoHistory.CommitPreparedStep();
   EXPECT_EQ(0, book->undoHistory.PrivateStyles().styleCount);
 }
 
@@ -554,6 +564,7 @@ TEST(UndoHistory, RestoringASnapshotGrowsASingleCellAndTilesARange) {
   font.italic = 1;
   ASSERT_TRUE(book->ApplyFormatToRange(&book->styles, 1, 1, 1, 1, &sheet->format, kApplySlant, style, font));
   ASSERT_TRUE(book->undoHistory.RecordCellsAndStyles(book.get(), {0, 0, 1, 1}, true, true));
+  book->undoHistory.CommitPreparedStep();
   const int32_t record = book->undoHistory.Current();
 
   ASSERT_TRUE(book->undoHistory.RestoreCellsAndStyles(book.get(), sheet, {5, 10, 5, 10}, record, true, true));
@@ -657,6 +668,7 @@ TEST(UndoHistory, FailedRecorderLeavesNoStep) {
   CellStore& cells = book->activeWorksheet->cells;
   for (uint32_t row = 0; row < 50; ++row) PutNumber(cells, row, 0, row);
   ASSERT_TRUE(book->undoHistory.RecordCells(book.get(), {0, 0, 0, 0}));
+  book->undoHistory.CommitPreparedStep();
   SetStorePageAllocatorForTesting(NoPages);
   const bool recorded = book->undoHistory.RecordCellsAndStyles(book.get(), {0, 0, 3, 49}, true, true);
   SetStorePageAllocatorForTesting(nullptr);
@@ -665,9 +677,9 @@ TEST(UndoHistory, FailedRecorderLeavesNoStep) {
   EXPECT_EQ(0, book->undoHistory.Current());
   EXPECT_EQ(kUndoStepNone, book->undoHistory.Record(1).stepKind);
   EXPECT_TRUE(book->undoHistory.CheckInvariants());
-  // Dropping the last step after a failed edit leaves the one before it.
+  // Discarding a step prepared for a failed edit leaves the one before it.
   ASSERT_TRUE(book->undoHistory.RecordCells(book.get(), {0, 1, 0, 1}));
-  book->undoHistory.DropLast(true);
+  book->undoHistory.DiscardPreparedStep();
   EXPECT_EQ(0, book->undoHistory.Current());
   EXPECT_FALSE(book->undoHistory.CanRedo());
 }
@@ -687,6 +699,7 @@ TEST(UndoHistory, ShrinkingLevelsKeepsTheNewestSteps) {
   CellStore& cells = book->activeWorksheet->cells;
   for (int i = 0; i < 8; ++i) {
     ASSERT_TRUE(book->undoHistory.RecordCells(book.get(), {0, 0, 0, 0}));
+    book->undoHistory.CommitPreparedStep();
     PutNumber(cells, 0, 0, i + 1.0);
   }
   ASSERT_TRUE(book->undoHistory.SetLevels(3));

@@ -114,9 +114,11 @@ TEST_F(ArrayResultEdits, EditsOverAnArrayFormulaGiveItsWholeResultBack) {
                  b, UndoRange{range.firstColumn, range.firstRow, range.lastColumn, range.lastRow}, true, false))
            return false;
          if (b->activeWorksheet->TransformCells(b, range.firstColumn, range.lastColumn, range.firstRow, range.lastRow,
-                                                kTransformFormulasToValues))
+                                                kTransformFormulasToValues)) {
+           b->undoHistory.CommitPreparedStep();
            return true;
-         b->undoHistory.DropLast(true);
+         }
+         b->undoHistory.DiscardPreparedStep();
          return false;
        }},
       {"one cell typed over it",
