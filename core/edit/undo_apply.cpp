@@ -484,9 +484,12 @@ bool CWorkBook::RenameItem(CTreeItem* item, const char* newName) {
     return false;
   KeptFormulaTexts* kept = nullptr;
   if (!RenameItemKeepingReferences(this, item, newName, &kept)) {
-    undoHistory.DropLast(true);
+    const uint8_t failure = error;
+    undoHistory.DiscardPreparedStep();
+    error = failure;
     return false;
   }
-  undoHistory.Record(undoHistory.Current()).keptTexts = kept;
+  undoHistory.PreparedStep().keptTexts = kept;
+  undoHistory.CommitPreparedStep();
   return true;
 }

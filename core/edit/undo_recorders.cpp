@@ -292,7 +292,8 @@ bool UndoHistory::RecordRangeCopy(CWorkBook* book, const UndoRange& range, const
 }
 
 void UndoHistory::RecordScratchSnapshot(CWorkBook* book, const UndoRange& range) {
-  MoveScratchInto(BeginStep(book, kUndoStepCellsAndStyles, range));
+  MoveScratchInto(PrepareStep(book, kUndoStepCellsAndStyles, range));
+  CommitPreparedStep();
 }
 
 uint64_t UndoHistory::RedoTailPages() const {
@@ -397,37 +398,39 @@ bool UndoHistory::RecordCellsMovedOut(CWorkBook* book, const UndoRange& range) {
     book->error = kWorkbookOutOfMemory;
     return false;
   }
-  const int32_t index = BeginStep(book, kUndoStepCellsAndStyles, range);
+  const int32_t index = PrepareStep(book, kUndoStepCellsAndStyles, range);
   UndoRecord& record = records_[index];
   const uint8_t flags = CornerFlags(range);
   record.snapshotFirst = {range.firstColumn, range.firstRow, flags};
   record.snapshotLast = {range.lastColumn, range.lastRow, flags};
   record.snapshot = snapshot;
   record.storageKind = kUndoOwnsCells;
+  CommitPreparedStep();
   return true;
 }
 
 bool UndoHistory::RecordColumnWidths(CWorkBook* book, uint16_t firstColumn, uint16_t lastColumn) {
-  const int32_t index = BeginStep(book, kUndoStepColumns, WholeColumns(firstColumn, lastColumn));
+  const int32_t index = PrepareStep(book, kUndoStepColumns, WholeColumns(firstColumn, lastColumn));
   CWorkSheet* sheet = book->activeWorksheet;
   CWorkSheet* snapshot = sheet ? NewWorksheet(sheet->name, 1) : nullptr;
   if (!snapshot || firstColumn > lastColumn || lastColumn > kMaxColumn) {
     delete snapshot;
-    return FailStep(book, index);
+    return FailPreparedStep(book);
   }
   std::memcpy(snapshot->format.columns, sheet->format.columns, sizeof snapshot->format.columns);
   records_[index].snapshot = snapshot;
   records_[index].storageKind = kUndoOwnsFormats;
+  CommitPreparedStep();
   return true;
 }
 
 bool UndoHistory::RecordRowHeights(CWorkBook* book, uint32_t firstRow, uint32_t lastRow) {
-  const int32_t index = BeginStep(book, kUndoStepRows, WholeRows(firstRow, lastRow));
+  const int32_t index = PrepareStep(book, kUndoStepRows, WholeRows(firstRow, lastRow));
   CWorkSheet* sheet = book->activeWorksheet;
   CWorkSheet* snapshot = sheet ? NewWorksheet(sheet->name, 1) : nullptr;
   if (!snapshot || firstRow > lastRow || lastRow > kMaxRow) {
     delete snapshot;
-    return FailStep(book, index);
+    return FailPreparedStep(book);
   }
   records_[index].snapshot = snapshot;
   records_[index].storageKind = kUndoOwnsFormats;
@@ -435,80 +438,86 @@ bool UndoHistory::RecordRowHeights(CWorkBook* book, uint32_t firstRow, uint32_t 
   for (uint32_t row = firstRow; row <= lastRow; ++row) {
     const uint16_t* present = rows.At(row);
     if (!snapshot->format.rows.Append(present ? *present : 0))
-      return FailStep(book, index);
+      return FailPreparedStep(book);
   }
+  CommitPreparedStep();
   return true;
 }
 
 bool UndoHistory::RecordContainerAdded(CWorkBook* book, uint16_t id) {
-  const int32_t index = BeginStep(book, kUndoStepContainerAddedOrRemoved, {0, 0, 0, 0});
+  const int32_t index = PrepareStep(book, kUndoStepContainerAddedOrRemoved, {0, 0, 0, 0});
   records_[index].containerId = id;
+  CommitPreparedStep();
   return true;
 }
 
 bool UndoHistory::RecordContainerRemoved(CWorkBook* book, ContainerRecord* container) {
-  const int32_t index = BeginStep(book, kUndoStepContainerAddedOrRemoved, {0, 0, 0, 0});
+  const int32_t index = PrepareStep(book, kUndoStepContainerAddedOrRemoved, {0, 0, 0, 0});
   if (!container)
-    return FailStep(book, index);
+    return FailPreparedStep(book);
   container->previous = container->next = nullptr;
   records_[index].containerId = container->header.id;
   records_[index].container = container;
   records_[index].storageKind = kUndoOwnsContainer;
+  CommitPreparedStep();
   return true;
 }
 
 bool UndoHistory::RecordContainerChange(CWorkBook* book, ContainerRecord* container) {
-  const int32_t index = BeginStep(book, kUndoStepContainerChanged, {0, 0, 0, 0});
+  const int32_t index = PrepareStep(book, kUndoStepContainerChanged, {0, 0, 0, 0});
   ContainerRecord* copy = container ? container->Clone() : nullptr;
   if (!copy)
-    return FailStep(book, index);
+    return FailPreparedStep(book);
   records_[index].containerId = container->header.id;
   records_[index].container = copy;
   records_[index].storageKind = kUndoOwnsContainer;
+  CommitPreparedStep();
   return true;
 }
 
 bool UndoHistory::RecordItemInserted(CWorkBook* book, int32_t itemIndex) {
-  const int32_t index = BeginStep(book, kUndoStepTreeItem, {0, 0, 0, 0});
+  const int32_t index = PrepareStep(book, kUndoStepTreeItem, {0, 0, 0, 0});
   records_[index].itemIndex = itemIndex;
+  CommitPreparedStep();
   return true;
 }
 
 bool UndoHistory::RecordItemRemoved(CWorkBook* book, CWorkSheetTree::CTreeItem* chain, int32_t itemIndex) {
-  const int32_t index = BeginStep(book, kUndoStepTreeItem, {0, 0, 0, 0});
+  const int32_t index = PrepareStep(book, kUndoStepTreeItem, {0, 0, 0, 0});
   PrepareStyles();
   if (!chain || !TransferStyles(chain, &book->styles, &styles_)) {
-    FailStep(book, index);
+    FailPreparedStep(book);
     book->error = chain ? kWorkbookTooManyStyles : kWorkbookInvalidCacheIndex;
     return false;
   }
   records_[index].itemIndex = itemIndex;
   records_[index].items = chain;
   records_[index].storageKind = kUndoOwnsItems;
+  CommitPreparedStep();
   return true;
 }
 
 bool UndoHistory::RecordRename(CWorkBook* book, CWorkSheetTree::CTreeItem* item) {
-  const int32_t index = BeginStep(book, kUndoStepRename, {0, 0, 0, 0});
+  const int32_t index = PrepareStep(book, kUndoStepRename, {0, 0, 0, 0});
   const int32_t itemIndex = item ? book->IndexOfItem(item) : -1;
   if (itemIndex < 0)
-    return FailStep(book, index);
+    return FailPreparedStep(book);
   records_[index].itemIndex = itemIndex;
   records_[index].text = CopyText(item->name, std::strlen(item->name), kTreeItemNameSize);
   if (!records_[index].text)
-    return FailStep(book, index);
+    return FailPreparedStep(book);
   records_[index].storageKind = kUndoOwnsValue;
   return true;
 }
 
 bool UndoHistory::RecordItemMoved(CWorkBook* book, CWorkSheetTree::CTreeItem* item, int32_t fromIndex,
                                   uint16_t fromDepth, const char* fromName, KeptFormulaTexts* kept) {
-  const int32_t index = BeginStep(book, kUndoStepTreeItemMoved, {0, 0, 0, 0});
+  const int32_t index = PrepareStep(book, kUndoStepTreeItemMoved, {0, 0, 0, 0});
   UndoRecord& record = records_[index];
   record.keptTexts = kept;
   const int32_t itemIndex = item ? book->IndexOfItem(item) : -1;
   if (itemIndex < 0 || fromIndex < 0 || fromDepth < 1) {
-    FailStep(book, index);
+    FailPreparedStep(book);
     book->error = kWorkbookInvalidCacheIndex;
     return false;
   }
@@ -518,9 +527,10 @@ bool UndoHistory::RecordItemMoved(CWorkBook* book, CWorkSheetTree::CTreeItem* it
   if (fromName) {
     record.text = CopyText(fromName, strnlen(fromName, kTreeItemNameSize - 1), kTreeItemNameSize);
     if (!record.text)
-      return FailStep(book, index);
+      return FailPreparedStep(book);
     record.storageKind = kUndoOwnsValue;
   }
+  CommitPreparedStep();
   return true;
 }
 

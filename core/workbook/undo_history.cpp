@@ -54,12 +54,6 @@ int32_t UndoHistory::TakeSlot(int32_t index) {
   return index;
 }
 
-int32_t UndoHistory::BeginStep(CWorkBook* book, uint8_t stepKind, const UndoRange& range) {
-  const int32_t index = OpenSlot();
-  FillStepHead(book, &records_[index], stepKind, range);
-  return index;
-}
-
 int32_t UndoHistory::OpenSlot() {
   const int32_t index = TakeSlot(current_ + 1);
   current_ = index;
@@ -111,14 +105,6 @@ bool UndoHistory::FailPreparedStep(CWorkBook* book) {
   const uint8_t error = book->error;
   DiscardPreparedStep();
   book->error = error == kWorkbookTooManyStyles ? error : uint8_t(kWorkbookOutOfMemory);
-  return false;
-}
-
-bool UndoHistory::FailStep(CWorkBook* book, int32_t index) {
-  Free(index);
-  std::memset(&records_[index], 0, sizeof(UndoRecord));
-  current_ = index - 1;
-  book->error = kWorkbookOutOfMemory;
   return false;
 }
 

@@ -156,19 +156,21 @@ class UndoHistory {
   bool SetLevels(uint32_t levels);
   uint32_t Levels() const { return uint32_t(lastAllowed_) + 1; }
 
-  // Recorders: each takes the next slot, discards the redo tail and fills
-  // the record for the workbook's active worksheet. False with the
-  // workbook's error kWorkbookOutOfMemory (the slot then stays cleared and
-  // the edit must not proceed).
+  // Recorders: each fills a step for the workbook's active worksheet aside
+  // (PrepareStep), the history untouched, and only a step made whole takes
+  // the next slot, discarding the redo tail or, at a full history, the
+  // oldest step (CommitPreparedStep). False with the workbook's error
+  // kWorkbookOutOfMemory, the history as it was, and the edit must not
+  // proceed.
   //
-  // The recorders of an edit of cells that may still be refused or fail
-  // after them (RecordCells, RecordCellsAndStyles, RecordCellsForEdit,
-  // RecordSort)
-  // instead prepare the step aside, the history untouched: the edit then
-  // runs and ends with CommitPreparedStep (FinishCellsEdit), with
-  // DiscardPreparedStep when it changed nothing, or with
-  // RollBackPreparedStep when it failed part way, so that a refused edit
-  // keeps the redo tail and, at a full history, the oldest step.
+  // Most recorders come after their edit, or before one that cannot fail,
+  // and commit the step themselves. Those of an edit that may still be
+  // refused or fail after them (RecordCells, RecordCellsAndStyles,
+  // RecordCellsForEdit, RecordSort, RecordRename, PrepareLinesStep) leave
+  // it prepared: the edit then runs and ends with CommitPreparedStep
+  // (FinishCellsEdit), with DiscardPreparedStep when it changed nothing,
+  // or with RollBackPreparedStep when it failed part way, so that a refused
+  // edit keeps the whole history.
   // A cell holding a spilled array formula is recorded as
   // RecordCellsAndStyles records it, its whole result kept.
   bool RecordCells(CWorkBook* book, const UndoRange& range);
@@ -194,6 +196,7 @@ class UndoHistory {
   bool RecordItemInserted(CWorkBook* book, int32_t index);
   // Takes the detached chain; its worksheets' styles move to the private table.
   bool RecordItemRemoved(CWorkBook* book, CWorkSheetTree::CTreeItem* chain, int32_t index);
+  // Left prepared: CWorkBook::RenameItem commits it once the item is renamed.
   bool RecordRename(CWorkBook* book, CWorkSheetTree::CTreeItem* item);
   // After CWorkBook::MoveItems: the item now in its new place, and the
   // position and depth it had before, with the name it had when the move
@@ -345,8 +348,6 @@ class UndoHistory {
   // step itself, and past the records a file or the ring counts.
   static constexpr int32_t kPreparedRecord = kUndoRecordCount;
 
-  // The next slot for a new step, cleared, the redo tail freed; its index.
-  int32_t BeginStep(CWorkBook* book, uint8_t stepKind, const UndoRange& range);
   // The prepared record, cleared (a step left there before discarded), its
   // head filled; its index.
   int32_t PrepareStep(CWorkBook* book, uint8_t stepKind, const UndoRange& range);
@@ -356,14 +357,13 @@ class UndoHistory {
   bool FailPreparedStep(CWorkBook* book);
   // Frees the steps after the current one.
   void ReleaseRedoTail();
-  // The same without the head: the slot made current and cleared.
+  // The next slot for a new step, made current and cleared, the redo tail
+  // freed; its index.
   int32_t OpenSlot();
   // The step's kind, worksheet, range and cursor.
   static void FillStepHead(CWorkBook* book, UndoRecord* record, uint8_t stepKind, const UndoRange& range);
   // Called with the index already increased.
   int32_t TakeSlot(int32_t index);
-  // A recorder's failure: the slot cleared again, the workbook's error set.
-  bool FailStep(CWorkBook* book, int32_t index);
   bool HoldsStyles(const UndoRecord& record) const;
   bool SnapshotLines(CWorkBook* book, uint8_t stepKind, const UndoRange& rect, bool withSnapshot);
   // A cells-and-styles step for the range that keeps the rectangle kept.

@@ -684,6 +684,64 @@ TEST(UndoHistory, FailedRecorderLeavesNoStep) {
   EXPECT_FALSE(book->undoHistory.CanRedo());
 }
 
+// A recorder that fails takes no slot: the undone step and, at a full
+// history, the oldest step stay.
+TEST(UndoHistory, FailedRecorderKeepsTheRedoTailAndTheOldestStep) {
+  struct Case {
+    const char* what;
+    bool (*record)(CWorkBook* book);
+  };
+  const Case kCases[] = {
+      {"cells and formats with no page", [](CWorkBook* book) {
+         SetStorePageAllocatorForTesting(NoPages);
+         const bool recorded = book->undoHistory.RecordCellsAndStyles(book, {0, 0, 3, 49}, true, true);
+         SetStorePageAllocatorForTesting(nullptr);
+         return recorded;
+       }},
+      {"column widths", [](CWorkBook* book) { return book->undoHistory.RecordColumnWidths(book, 5, 3); }},
+      {"row heights", [](CWorkBook* book) { return book->undoHistory.RecordRowHeights(book, 5, 3); }},
+      {"container removed", [](CWorkBook* book) { return book->undoHistory.RecordContainerRemoved(book, nullptr); }},
+      {"container changed", [](CWorkBook* book) { return book->undoHistory.RecordContainerChange(book, nullptr); }},
+      {"item removed", [](CWorkBook* book) { return book->undoHistory.RecordItemRemoved(book, nullptr, 0); }},
+      {"item renamed", [](CWorkBook* book) { return book->undoHistory.RecordRename(book, nullptr); }},
+      {"item moved", [](CWorkBook* book) { return book->undoHistory.RecordItemMoved(book, nullptr, 0, 1); }},
+      {"rows sorted", [](CWorkBook* book) {
+         const uint32_t order[2] = {0, 0};
+         return book->undoHistory.RecordSort(book, {0, 0, 1, 1}, order);
+       }},
+  };
+  for (const bool undone : {true, false}) {
+    for (const Case& c : kCases) {
+      SCOPED_TRACE(std::string(c.what) + (undone ? ", a step undone" : ", the history full"));
+      auto book = NewBook();
+      ASSERT_TRUE(book->undoHistory.SetLevels(3));
+      CellStore& cells = book->activeWorksheet->cells;
+      for (uint32_t row = 0; row < 50; ++row) PutNumber(cells, row, 0, row);
+      for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(book->undoHistory.RecordCells(book.get(), {1, 0, 1, 0}));
+        book->undoHistory.CommitPreparedStep();
+        PutNumber(cells, 0, 1, i + 1.0);
+      }
+      if (undone) {
+        ASSERT_TRUE(book->UndoStep());
+      }
+      // Each step keeps B1 as it was before it, empty, then 1, then 2; the
+      // undone one keeps the 3 its redo puts back.
+      auto kept = [&](int32_t i) {
+        const UndoRecord& step = book->undoHistory.Record(i);
+        return step.stepKind != kUndoStepCells ? -2.0 : step.text ? AsCellRecord(step.text)->Number() : -1.0;
+      };
+      const int32_t current = book->undoHistory.Current();
+      EXPECT_FALSE(c.record(book.get()));
+      EXPECT_EQ(current, book->undoHistory.Current());
+      for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(i == 0 ? -1.0 : i == 2 && undone ? 3.0 : double(i), kept(i)) << i;
+      EXPECT_TRUE(book->undoHistory.CheckInvariants());
+      EXPECT_EQ(undone, book->RedoStep());
+      EXPECT_EQ(3.0, cells.GetCell(0, 1)->Number());
+    }
+  }
+}
+
 TEST(UndoHistory, LevelsOutsideOneTo200AreRefused) {
   UndoHistory* history = new UndoHistory;
   EXPECT_FALSE(history->SetLevels(0));
