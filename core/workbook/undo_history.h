@@ -2,8 +2,10 @@
 #define TALVERO_CORE_UNDO_HISTORY_H
 
 // The undo history: a fixed array of steps and a current index. Every edit
-// records its step before it changes anything; applying a step swaps the
-// saved state with the present one, so that the same step undoes and redoes.
+// prepares its step aside before it changes anything, and the step takes
+// its slot only once the edit is taken, so that a refusal leaves the
+// history whole; applying a step swaps the saved state with the present
+// one, so that the same step undoes and redoes.
 // Steps name their worksheet by position in the tree, never by pointer,
 // because worksheets may be removed and re-created between steps. The same
 // structure serves as the clipboard ring.
