@@ -29,7 +29,7 @@ bool PasteWithUndo(CWorkBook* book, const TextMeasurer& measurer, const UndoRang
   if (!history.RecordCellsForEdit(book, target, formats, newBlocks)) return false;
   if (!paste(sheet)) {
     const uint8_t error = book->error;
-    history.RollBackLast(book, sheet);
+    history.RollBackPreparedStep(book, sheet);
     return Fail(book, error);
   }
   history.FinishCellsEdit();

@@ -303,10 +303,11 @@ void CChildFrame::DeleteSelection(bool formats) {
     }
     if (formats && !sheet->format.runs.ClearRect(range.firstColumn, range.lastColumn, range.firstRow, range.lastRow,
                                                  nullptr, true)) {
-      history.DropLast(true);
+      history.DiscardPreparedStep();
       ShowError(kWorkbookOutOfMemory);
       return;
     }
+    if (formats) history.CommitPreparedStep();
     ScreenMeasurer screen;
     CWorkSheet::AutoRowHeights(&m_workbook, screen.Measurer(), sheet, range.firstRow, range.lastRow);
     view->UpdateScrollRanges(true, true);

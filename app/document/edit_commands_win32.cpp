@@ -139,10 +139,12 @@ void CChildFrame::OnConvert(uint8_t kind) {
   if (!sheet->TransformCells(&m_workbook, range.firstColumn, range.lastColumn, range.firstRow, range.lastRow,
                              kind)) {
     // Nothing was converted: no step stands for it.
-    m_workbook.undoHistory.DropLast(true);
-    ShowError(m_workbook.error);
+    const uint8_t error = m_workbook.error;
+    m_workbook.undoHistory.DiscardPreparedStep();
+    ShowError(error);
     return;
   }
+  m_workbook.undoHistory.CommitPreparedStep();
   InvalidateCellRange(range.firstColumn, range.lastColumn, range.firstRow, range.lastRow);
   CompleteEdit();
 }
@@ -216,14 +218,18 @@ void CChildFrame::OnReplaceAll(bool wholeWorksheet) {
     return;
   }
   ReplaceOutcome outcome = {0, 0};
-  if (!sheet->ReplaceInRange(&m_workbook, range.firstColumn, range.lastColumn, range.firstRow, range.lastRow,
-                             pattern, replacement, matchCase, wholeCells, &outcome)) {
-    ShowError(m_workbook.error);
-  } else if (outcome.replaced == 0) {
+  const bool replaced = sheet->ReplaceInRange(&m_workbook, range.firstColumn, range.lastColumn, range.firstRow,
+                                              range.lastRow, pattern, replacement, matchCase, wholeCells, &outcome);
+  if (replaced && outcome.replaced == 0) {
     // Nothing matched: no step stands for nothing.
-    m_workbook.undoHistory.DropLast(true);
+    m_workbook.undoHistory.DiscardPreparedStep();
     return;
   }
+  // A replacement that failed part way keeps its step, so that the cells it
+  // did replace can be taken back.
+  const uint8_t error = m_workbook.error;
+  m_workbook.undoHistory.CommitPreparedStep();
+  if (!replaced) ShowError(error);
   view->Invalidate();
   CompleteEdit();
 }

@@ -58,13 +58,15 @@ bool SortRangeRows(CWorkBook* book, const UndoRange& range, const SortColumns& c
   bool done = reorder.Prepare(book, sheet, range, order) && book->undoHistory.RecordSort(book, range, order);
   if (done && !reorder.Commit(book)) {
     const uint8_t error = book->error;
-    book->undoHistory.DropLast(true);
+    book->undoHistory.DiscardPreparedStep();
     book->error = error;
     done = false;
   }
   // The cells of array results the sort cleared go back with its undo.
-  if (done)
-    book->undoHistory.Record(book->undoHistory.Current()).resultsLeftBehind = reorder.TakeResultsLeftBehind();
+  if (done) {
+    book->undoHistory.PreparedStep().resultsLeftBehind = reorder.TakeResultsLeftBehind();
+    book->undoHistory.CommitPreparedStep();
+  }
   // The index pages the order was found by go too: a refused sort keeps
   // nothing of what it took.
   if (!done)

@@ -237,7 +237,7 @@ uint8_t FillDataSeries(CWorkBook* book, const CellRange& range) {
       const uint32_t size = SeriesRecord(series, k, r, static_cast<uint16_t>(c), record, sizeof record);
       if (size != 0 && !sheet->cells.InsertCell(AsCellRecord(record), &at)) {
         // The cells filled so far go, and those they replaced come back.
-        history.RollBackLast(book, sheet);
+        history.RollBackPreparedStep(book, sheet);
         book->error = kWorkbookOutOfMemory;
         return kSeriesFailed;
       }

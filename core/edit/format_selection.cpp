@@ -248,15 +248,16 @@ bool ApplyFormatToSelection(CWorkBook* book, const FormatSelection& selection, i
   const UndoRange range = {s.firstColumn, s.firstRow, s.lastColumn, s.lastRow};
   if (!book->undoHistory.RecordCellsAndStyles(book, range, false, true))
     return false;
-  UndoRecord& step = book->undoHistory.Record(book->undoHistory.Current());
+  UndoRecord& step = book->undoHistory.PreparedStep();
   step.cursorColumn = s.currentColumn;
   step.cursorRow = s.currentRow;
   if (!ApplyFormatToRectangle(book, s, kind, templateStyle, templateFont)) {
     const uint8_t error = book->error;
-    book->undoHistory.DropLast(true);
+    book->undoHistory.DiscardPreparedStep();
     book->error = error;
     return false;
   }
+  book->undoHistory.CommitPreparedStep();
   if (measurer && RefitsRowHeights(kind))
     RefitRowHeightsOfRows(book, *measurer, s.firstRow, s.lastRow);
   return true;

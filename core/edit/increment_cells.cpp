@@ -78,12 +78,12 @@ bool IncrementCells(CWorkBook* book, const CellRange& range, bool up, uint32_t* 
   CellCursor into;
   while (const CellRecord* record = from.Next()) {
     if (!sheet->cells.InsertCell(record, &into)) {
-      // The step puts back what was replaced so far; dropped, it leaves no trace.
-      CWorkSheet::Undo(book, book->undoHistory.Current());
-      book->undoHistory.DropLast(true);
+      // The step puts back what was replaced so far and goes.
+      book->undoHistory.RollBackPreparedStep(book, sheet);
       return Fail(book, kWorkbookOutOfMemory);
     }
   }
+  book->undoHistory.CommitPreparedStep();
   if (changed)
     *changed = count;
   return true;

@@ -27,9 +27,7 @@ void FreeScratch(UndoHistory* history) {
 }
 
 // Leaves the history and the scratch record as they were before the drag.
-bool Fail(CWorkBook* book, bool stepRecorded, uint8_t error) {
-  if (stepRecorded)
-    book->undoHistory.DropLast(true);
+bool Fail(CWorkBook* book, uint8_t error) {
   FreeScratch(&book->undoHistory);
   book->error = error;
   return false;
@@ -54,7 +52,7 @@ bool MoveOrCopyRange(CWorkBook* book, const TextMeasurer& measurer, const CellRa
   // The snapshot comes before any deletion: a block dragged by one row
   // overlaps the place it left.
   if (!history.SnapshotRange(book, sheet, from, kUndoScratchRecord, true, true))
-    return Fail(book, false, book->error);
+    return Fail(book, book->error);
   // A move is one step over both rectangles: two steps would let one Undo
   // bring the target back with the source still empty, and once the older
   // step left the history the moved cells could not come back at all.
@@ -62,7 +60,7 @@ bool MoveOrCopyRange(CWorkBook* book, const TextMeasurer& measurer, const CellRa
   const uint64_t newBlocks = sheet->cells.RangeCopyBlocks(source.firstColumn, source.lastColumn, source.firstRow,
                                                           source.lastRow);
   if (!history.RecordCellsForEdit(book, recorded, true, newBlocks))
-    return Fail(book, false, book->error);
+    return Fail(book, book->error);
 
   // Deleting the source and tiling the target can each run out of memory
   // half done; the step then gives both rectangles back and goes.
@@ -78,8 +76,8 @@ bool MoveOrCopyRange(CWorkBook* book, const TextMeasurer& measurer, const CellRa
   done = done && history.RestoreCellsAndStyles(book, sheet, to, kUndoScratchRecord, true, true);
   if (!done) {
     const uint8_t error = book->error;
-    history.RollBackLast(book, sheet);
-    return Fail(book, false, error);
+    history.RollBackPreparedStep(book, sheet);
+    return Fail(book, error);
   }
   history.FinishCellsEdit();
   FreeScratch(&history);

@@ -105,6 +105,11 @@ bool UndoCells(CWorkBook* book, CWorkSheet* sheet, int32_t index) {
     std::memset(&history.Record(kUndoScratchRecord), 0, sizeof(UndoRecord));
     return false;
   }
+  // A value of a result comes back as it was; a calculation since may have
+  // left its formula another extent.
+  const CellRecord* back = sheet->cells.GetCell(step.valueRow, step.valueColumn);
+  if (back && back->IsSpillValue())
+    DeleteResultValuesWithoutFormula(&sheet->cells, {step.valueColumn, step.valueRow, step.valueColumn, step.valueRow});
   history.Free(index);
   history.MoveScratchInto(index);
   return true;
@@ -466,31 +471,33 @@ bool CWorkSheet::Undo(CWorkBook* workbook, int32_t index) {
   }
 }
 
-void UndoHistory::RollBackLast(CWorkBook* book, CWorkSheet* sheet) {
-  if (current_ < 0)
-    return;
-  UndoRecord& step = records_[current_];
+void UndoHistory::RollBackPreparedStep(CWorkBook* book, CWorkSheet* sheet) {
+  UndoRecord& step = records_[kPreparedRecord];
   const uint8_t kind = step.storageKind;
   // A single cell's step: its cell as it was, with the whole result of an
   // array formula that now stands there gone.
-  if (step.stepKind == kUndoStepCells && kind == kUndoOwnsValue && !RestoreCells(book, sheet, current_))
+  if (step.stepKind == kUndoStepCells && kind == kUndoOwnsValue && !RestoreCells(book, sheet, kPreparedRecord)) {
+    CommitPreparedStep();
     return;
+  }
   if (step.snapshot && kind >= kUndoOwnsCells && kind <= kUndoOwnsCellsAndFormats) {
     const UndoRange rect = SnapshotRect(step);
     // Should even the blocks kept for it not take the cells back, the step
     // stays with them: its undo puts them back once memory allows.
     if (kind != kUndoOwnsFormats &&
         !sheet->cells.PutRangeBack(rect.firstColumn, rect.lastColumn, rect.firstRow, rect.lastRow,
-                                   &step.snapshot->cells, editBlocksBefore_))
+                                   &step.snapshot->cells, editBlocksBefore_)) {
+      CommitPreparedStep();
       return;
+    }
     if (kind != kUndoOwnsCells) {
-      RestoreCellsAndStyles(book, sheet, rect, current_, false, true, true);
+      RestoreCellsAndStyles(book, sheet, rect, kPreparedRecord, false, true, true);
       sheet->format.runs.FreePoolDownTo(editRunsPoolBefore_);
       // Styles the failed edit registered are used by nothing now.
       book->CompactStyles();
     }
   }
-  DropLast(true);
+  DiscardPreparedStep();
 }
 
 bool CWorkBook::UndoStep() {
@@ -522,9 +529,12 @@ bool CWorkBook::RenameItem(CTreeItem* item, const char* newName) {
     return false;
   KeptFormulaTexts* kept = nullptr;
   if (!RenameItemKeepingReferences(this, item, newName, &kept)) {
-    undoHistory.DropLast(true);
+    const uint8_t failure = error;
+    undoHistory.DiscardPreparedStep();
+    error = failure;
     return false;
   }
-  undoHistory.Record(undoHistory.Current()).keptTexts = kept;
+  undoHistory.PreparedStep().keptTexts = kept;
+  undoHistory.CommitPreparedStep();
   return true;
 }

@@ -269,10 +269,10 @@ bool UndoHistory::RecordCells(CWorkBook* book, const UndoRange& range) {
   if (cell && cell->IsSpillingArrayFormula())
     return RecordCellsAndStyles(book, {range.firstColumn, range.firstRow, range.firstColumn, range.firstRow}, true,
                                 false);
-  const int32_t index = BeginStep(book, kUndoStepCells, range);
+  const int32_t index = PrepareStep(book, kUndoStepCells, range);
   if (!book->activeWorksheet ||
       !SaveCellValue(book, book->activeWorksheet, range.firstColumn, range.firstRow, index))
-    return FailStep(book, index);
+    return FailPreparedStep(book);
   return true;
 }
 
@@ -282,7 +282,7 @@ bool UndoHistory::RecordCellsAndStyles(CWorkBook* book, const UndoRange& range, 
 
 bool UndoHistory::RecordRangeCopy(CWorkBook* book, const UndoRange& range, const UndoRange& kept, bool cells,
                                   bool formats) {
-  const int32_t index = BeginStep(book, kUndoStepCellsAndStyles, range);
+  const int32_t index = PrepareStep(book, kUndoStepCellsAndStyles, range);
   bool recorded = book->activeWorksheet && (cells || formats) &&
                   SnapshotRange(book, book->activeWorksheet, kept, index, cells, formats);
   // A step of cells keeps the blocks its undo and redo move them with.
@@ -290,18 +290,16 @@ bool UndoHistory::RecordRangeCopy(CWorkBook* book, const UndoRange& range, const
     book->error = kWorkbookOutOfMemory;
     recorded = false;
   }
-  if (!recorded) {
-    const uint8_t error = book->error;
-    FailStep(book, index);
-    if (error == kWorkbookTooManyStyles)
-      book->error = error;
-    return false;
-  }
+  if (!recorded)
+    return FailPreparedStep(book);
+  editBlocksBefore_ = book->activeWorksheet->cells.BlockCount();
+  editRunsPoolBefore_ = book->activeWorksheet->format.runs.PoolCount();
   return true;
 }
 
 void UndoHistory::RecordScratchSnapshot(CWorkBook* book, const UndoRange& range) {
-  MoveScratchInto(BeginStep(book, kUndoStepCellsAndStyles, range));
+  MoveScratchInto(PrepareStep(book, kUndoStepCellsAndStyles, range));
+  CommitPreparedStep();
 }
 
 uint64_t UndoHistory::RedoTailPages() const {
@@ -316,7 +314,7 @@ uint64_t UndoHistory::RedoTailPages() const {
 }
 
 bool UndoHistory::CellsStepFits(CWorkBook* book, CWorkSheet* sheet, const UndoRange& range, uint64_t newBlocks,
-                                const UndoRange* copied) {
+                                const UndoRange* copied, bool* onRedoTail) {
   EditRoom room;
   room.newBlocks = newBlocks;
   room.stepBlocks = kCellsStepSpareBlocks;
@@ -333,8 +331,11 @@ bool UndoHistory::CellsStepFits(CWorkBook* book, CWorkSheet* sheet, const UndoRa
     const UndoRange& kept = copied ? *copied : range;
     if (room.Needed() <= available)
       room.keptBlocks = sheet->cells.RangeCopyBlocks(kept.firstColumn, kept.lastColumn, kept.firstRow, kept.lastRow);
-    if (EditRoomFits(sheet->cells, room))
+    if (EditRoomFits(sheet->cells, room)) {
+      if (onRedoTail)
+        *onRedoTail = room.Needed() > EditRoomAvailable(sheet->cells, 0);
       return true;
+    }
   }
   book->error = kWorkbookOutOfMemory;
   return false;
@@ -349,25 +350,31 @@ bool UndoHistory::RecordCellsForEdit(CWorkBook* book, const UndoRange& range, bo
   // The range is judged first, so that an edit its new cells already rule
   // out is refused before the walk that widens it; a step widened over
   // array results is judged again.
-  if (!CellsStepFits(book, sheet, range, newBlocks))
+  bool onRedoTail = false;
+  if (!CellsStepFits(book, sheet, range, newBlocks, nullptr, &onRedoTail))
     return false;
   const UndoRange kept = EditReach(sheet, range);
   const bool widened = kept.lastColumn != range.lastColumn || kept.lastRow != range.lastRow;
-  if ((widened && !CellsStepFits(book, sheet, range, newBlocks, &kept)) || !RecordRangeCopy(book, range, kept, true, formats))
+  if (widened && !CellsStepFits(book, sheet, range, newBlocks, &kept, &onRedoTail))
     return false;
-  editBlocksBefore_ = sheet->cells.BlockCount();
-  editRunsPoolBefore_ = sheet->format.runs.PoolCount();
-  if (records_[current_].snapshot->cells.ReserveSpareBlocks(kCellsStepSpareBlocks))
+  // Admitted on the undone steps' pages: they go before the copy that needs
+  // them. Any other edit keeps them until it is taken.
+  if (onRedoTail)
+    ReleaseRedoTail();
+  if (!RecordRangeCopy(book, range, kept, true, formats))
+    return false;
+  if (records_[kPreparedRecord].snapshot->cells.ReserveSpareBlocks(kCellsStepSpareBlocks))
     return true;
-  DropLast(true);
+  DiscardPreparedStep();
   book->error = kWorkbookOutOfMemory;
   return false;
 }
 
 void UndoHistory::FinishCellsEdit() {
   // The step keeps its spare blocks for its undo and redo.
-  if (current_ >= 0 && records_[current_].snapshot)
-    records_[current_].snapshot->cells.FreePoolDownTo(kCellsStepSpareBlocks);
+  if (records_[kPreparedRecord].snapshot)
+    records_[kPreparedRecord].snapshot->cells.FreePoolDownTo(kCellsStepSpareBlocks);
+  CommitPreparedStep();
 }
 
 bool UndoHistory::RecordCellsMovedOut(CWorkBook* book, const UndoRange& range) {
@@ -381,6 +388,7 @@ bool UndoHistory::RecordCellsMovedOut(CWorkBook* book, const UndoRange& range) {
       if (!RecordCells(book, range))
         return false;
       sheet->cells.DeleteRange(range.firstColumn, range.lastColumn, range.firstRow, range.lastRow, nullptr, true);
+      CommitPreparedStep();
       return true;
     }
   }
@@ -396,37 +404,39 @@ bool UndoHistory::RecordCellsMovedOut(CWorkBook* book, const UndoRange& range) {
     book->error = kWorkbookOutOfMemory;
     return false;
   }
-  const int32_t index = BeginStep(book, kUndoStepCellsAndStyles, range);
+  const int32_t index = PrepareStep(book, kUndoStepCellsAndStyles, range);
   UndoRecord& record = records_[index];
   const uint8_t flags = CornerFlags(range);
   record.snapshotFirst = {range.firstColumn, range.firstRow, flags};
   record.snapshotLast = {range.lastColumn, range.lastRow, flags};
   record.snapshot = snapshot;
   record.storageKind = kUndoOwnsCells;
+  CommitPreparedStep();
   return true;
 }
 
 bool UndoHistory::RecordColumnWidths(CWorkBook* book, uint16_t firstColumn, uint16_t lastColumn) {
-  const int32_t index = BeginStep(book, kUndoStepColumns, WholeColumns(firstColumn, lastColumn));
+  const int32_t index = PrepareStep(book, kUndoStepColumns, WholeColumns(firstColumn, lastColumn));
   CWorkSheet* sheet = book->activeWorksheet;
   CWorkSheet* snapshot = sheet ? NewWorksheet(sheet->name, 1) : nullptr;
   if (!snapshot || firstColumn > lastColumn || lastColumn > kMaxColumn) {
     delete snapshot;
-    return FailStep(book, index);
+    return FailPreparedStep(book);
   }
   std::memcpy(snapshot->format.columns, sheet->format.columns, sizeof snapshot->format.columns);
   records_[index].snapshot = snapshot;
   records_[index].storageKind = kUndoOwnsFormats;
+  CommitPreparedStep();
   return true;
 }
 
 bool UndoHistory::RecordRowHeights(CWorkBook* book, uint32_t firstRow, uint32_t lastRow) {
-  const int32_t index = BeginStep(book, kUndoStepRows, WholeRows(firstRow, lastRow));
+  const int32_t index = PrepareStep(book, kUndoStepRows, WholeRows(firstRow, lastRow));
   CWorkSheet* sheet = book->activeWorksheet;
   CWorkSheet* snapshot = sheet ? NewWorksheet(sheet->name, 1) : nullptr;
   if (!snapshot || firstRow > lastRow || lastRow > kMaxRow) {
     delete snapshot;
-    return FailStep(book, index);
+    return FailPreparedStep(book);
   }
   records_[index].snapshot = snapshot;
   records_[index].storageKind = kUndoOwnsFormats;
@@ -434,80 +444,86 @@ bool UndoHistory::RecordRowHeights(CWorkBook* book, uint32_t firstRow, uint32_t 
   for (uint32_t row = firstRow; row <= lastRow; ++row) {
     const uint16_t* present = rows.At(row);
     if (!snapshot->format.rows.Append(present ? *present : 0))
-      return FailStep(book, index);
+      return FailPreparedStep(book);
   }
+  CommitPreparedStep();
   return true;
 }
 
 bool UndoHistory::RecordContainerAdded(CWorkBook* book, uint16_t id) {
-  const int32_t index = BeginStep(book, kUndoStepContainerAddedOrRemoved, {0, 0, 0, 0});
+  const int32_t index = PrepareStep(book, kUndoStepContainerAddedOrRemoved, {0, 0, 0, 0});
   records_[index].containerId = id;
+  CommitPreparedStep();
   return true;
 }
 
 bool UndoHistory::RecordContainerRemoved(CWorkBook* book, ContainerRecord* container) {
-  const int32_t index = BeginStep(book, kUndoStepContainerAddedOrRemoved, {0, 0, 0, 0});
+  const int32_t index = PrepareStep(book, kUndoStepContainerAddedOrRemoved, {0, 0, 0, 0});
   if (!container)
-    return FailStep(book, index);
+    return FailPreparedStep(book);
   container->previous = container->next = nullptr;
   records_[index].containerId = container->header.id;
   records_[index].container = container;
   records_[index].storageKind = kUndoOwnsContainer;
+  CommitPreparedStep();
   return true;
 }
 
 bool UndoHistory::RecordContainerChange(CWorkBook* book, ContainerRecord* container) {
-  const int32_t index = BeginStep(book, kUndoStepContainerChanged, {0, 0, 0, 0});
+  const int32_t index = PrepareStep(book, kUndoStepContainerChanged, {0, 0, 0, 0});
   ContainerRecord* copy = container ? container->Clone() : nullptr;
   if (!copy)
-    return FailStep(book, index);
+    return FailPreparedStep(book);
   records_[index].containerId = container->header.id;
   records_[index].container = copy;
   records_[index].storageKind = kUndoOwnsContainer;
+  CommitPreparedStep();
   return true;
 }
 
 bool UndoHistory::RecordItemInserted(CWorkBook* book, int32_t itemIndex) {
-  const int32_t index = BeginStep(book, kUndoStepTreeItem, {0, 0, 0, 0});
+  const int32_t index = PrepareStep(book, kUndoStepTreeItem, {0, 0, 0, 0});
   records_[index].itemIndex = itemIndex;
+  CommitPreparedStep();
   return true;
 }
 
 bool UndoHistory::RecordItemRemoved(CWorkBook* book, CWorkSheetTree::CTreeItem* chain, int32_t itemIndex) {
-  const int32_t index = BeginStep(book, kUndoStepTreeItem, {0, 0, 0, 0});
+  const int32_t index = PrepareStep(book, kUndoStepTreeItem, {0, 0, 0, 0});
   PrepareStyles();
   if (!chain || !TransferStyles(chain, &book->styles, &styles_)) {
-    FailStep(book, index);
+    FailPreparedStep(book);
     book->error = chain ? kWorkbookTooManyStyles : kWorkbookInvalidCacheIndex;
     return false;
   }
   records_[index].itemIndex = itemIndex;
   records_[index].items = chain;
   records_[index].storageKind = kUndoOwnsItems;
+  CommitPreparedStep();
   return true;
 }
 
 bool UndoHistory::RecordRename(CWorkBook* book, CWorkSheetTree::CTreeItem* item) {
-  const int32_t index = BeginStep(book, kUndoStepRename, {0, 0, 0, 0});
+  const int32_t index = PrepareStep(book, kUndoStepRename, {0, 0, 0, 0});
   const int32_t itemIndex = item ? book->IndexOfItem(item) : -1;
   if (itemIndex < 0)
-    return FailStep(book, index);
+    return FailPreparedStep(book);
   records_[index].itemIndex = itemIndex;
   records_[index].text = CopyText(item->name, std::strlen(item->name), kTreeItemNameSize);
   if (!records_[index].text)
-    return FailStep(book, index);
+    return FailPreparedStep(book);
   records_[index].storageKind = kUndoOwnsValue;
   return true;
 }
 
 bool UndoHistory::RecordItemMoved(CWorkBook* book, CWorkSheetTree::CTreeItem* item, int32_t fromIndex,
                                   uint16_t fromDepth, const char* fromName, KeptFormulaTexts* kept) {
-  const int32_t index = BeginStep(book, kUndoStepTreeItemMoved, {0, 0, 0, 0});
+  const int32_t index = PrepareStep(book, kUndoStepTreeItemMoved, {0, 0, 0, 0});
   UndoRecord& record = records_[index];
   record.keptTexts = kept;
   const int32_t itemIndex = item ? book->IndexOfItem(item) : -1;
   if (itemIndex < 0 || fromIndex < 0 || fromDepth < 1) {
-    FailStep(book, index);
+    FailPreparedStep(book);
     book->error = kWorkbookInvalidCacheIndex;
     return false;
   }
@@ -517,9 +533,10 @@ bool UndoHistory::RecordItemMoved(CWorkBook* book, CWorkSheetTree::CTreeItem* it
   if (fromName) {
     record.text = CopyText(fromName, strnlen(fromName, kTreeItemNameSize - 1), kTreeItemNameSize);
     if (!record.text)
-      return FailStep(book, index);
+      return FailPreparedStep(book);
     record.storageKind = kUndoOwnsValue;
   }
+  CommitPreparedStep();
   return true;
 }
 
@@ -553,7 +570,7 @@ bool UndoHistory::RecordSort(CWorkBook* book, const UndoRange& range, const uint
     copy[k] = from;
   }
   std::free(taken);
-  const int32_t index = BeginStep(book, kUndoStepSort, range);
+  const int32_t index = PrepareStep(book, kUndoStepSort, range);
   records_[index].sortRange = range;
   records_[index].permutation = copy;
   records_[index].storageKind = kUndoOwnsPermutation;
@@ -575,10 +592,9 @@ bool UndoHistory::PrepareLinesStep(CWorkBook* book, uint8_t stepKind, const Undo
   if (!SheetBackup::LinesEditFits(book, sheet, operation,
                                   CellRange{lines.firstColumn, lines.firstRow, lines.lastColumn, lines.lastRow}))
     return false;
-  DiscardPreparedStep();
-  FillStepHead(book, &records_[kUndoScratchRecord], stepKind, lines);
-  if ((withSnapshot && !KeepRemovedLines(book, sheet, lines, kUndoScratchRecord)) ||
-      !KeepRewrittenFormulas(book, sheet, kUndoScratchRecord, withSnapshot)) {
+  const int32_t index = PrepareStep(book, stepKind, lines);
+  if ((withSnapshot && !KeepRemovedLines(book, sheet, lines, index)) ||
+      !KeepRewrittenFormulas(book, sheet, index, withSnapshot)) {
     const uint8_t error = book->error;
     DiscardPreparedStep();
     book->error = error;

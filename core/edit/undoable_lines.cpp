@@ -82,7 +82,7 @@ bool EditLinesWithUndo(CWorkBook* book, bool rows, bool insert, uint32_t first, 
     book->error = error;
     return false;
   }
-  history.Record(kUndoScratchRecord).resultsLeftBehind = leftBehind.release();
+  history.PreparedStep().resultsLeftBehind = leftBehind.release();
   history.CommitPreparedStep();
   return true;
 }

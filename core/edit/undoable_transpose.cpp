@@ -42,8 +42,11 @@ bool TransposeRangeWithUndo(CWorkBook* book, const CellRange& range) {
   if (!book->undoHistory.RecordCellsAndStyles(book, recorded, true, true))
     return false;
   if (!book->TransposeRange(sheet, range)) {
-    book->undoHistory.DropLast(true);
+    const uint8_t error = book->error;
+    book->undoHistory.DiscardPreparedStep();
+    book->error = error;
     return false;
   }
+  book->undoHistory.CommitPreparedStep();
   return true;
 }

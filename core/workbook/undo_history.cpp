@@ -54,21 +54,25 @@ int32_t UndoHistory::TakeSlot(int32_t index) {
   return index;
 }
 
-int32_t UndoHistory::BeginStep(CWorkBook* book, uint8_t stepKind, const UndoRange& range) {
-  const int32_t index = OpenSlot();
-  FillStepHead(book, &records_[index], stepKind, range);
-  return index;
-}
-
 int32_t UndoHistory::OpenSlot() {
   const int32_t index = TakeSlot(current_ + 1);
   current_ = index;
   // A new step discards the redo tail.
-  for (int32_t i = index + 1; i <= lastAllowed_; ++i) {
+  ReleaseRedoTail();
+  return index;
+}
+
+void UndoHistory::ReleaseRedoTail() {
+  for (int32_t i = current_ + 1; i <= lastAllowed_; ++i) {
     Free(i);
     std::memset(&records_[i], 0, sizeof(UndoRecord));
   }
-  return index;
+}
+
+int32_t UndoHistory::PrepareStep(CWorkBook* book, uint8_t stepKind, const UndoRange& range) {
+  DiscardPreparedStep();
+  FillStepHead(book, &records_[kPreparedRecord], stepKind, range);
+  return kPreparedRecord;
 }
 
 void UndoHistory::FillStepHead(CWorkBook* book, UndoRecord* record, uint8_t stepKind, const UndoRange& range) {
@@ -85,26 +89,27 @@ void UndoHistory::FillStepHead(CWorkBook* book, UndoRecord* record, uint8_t step
 }
 
 void UndoHistory::CommitPreparedStep() {
+  if (records_[kPreparedRecord].stepKind == kUndoStepNone)
+    return;
   const int32_t index = OpenSlot();
-  std::memcpy(&records_[index], &records_[kUndoScratchRecord], sizeof(UndoRecord));
-  std::memset(&records_[kUndoScratchRecord], 0, sizeof(UndoRecord));
+  std::memcpy(&records_[index], &records_[kPreparedRecord], sizeof(UndoRecord));
+  std::memset(&records_[kPreparedRecord], 0, sizeof(UndoRecord));
 }
 
 void UndoHistory::DiscardPreparedStep() {
-  Free(kUndoScratchRecord);
-  std::memset(&records_[kUndoScratchRecord], 0, sizeof(UndoRecord));
+  Free(kPreparedRecord);
+  std::memset(&records_[kPreparedRecord], 0, sizeof(UndoRecord));
 }
 
-bool UndoHistory::FailStep(CWorkBook* book, int32_t index) {
-  Free(index);
-  std::memset(&records_[index], 0, sizeof(UndoRecord));
-  current_ = index - 1;
-  book->error = kWorkbookOutOfMemory;
+bool UndoHistory::FailPreparedStep(CWorkBook* book) {
+  const uint8_t error = book->error;
+  DiscardPreparedStep();
+  book->error = error == kWorkbookTooManyStyles ? error : uint8_t(kWorkbookOutOfMemory);
   return false;
 }
 
 void UndoHistory::Free(int32_t index) {
-  if (index < 0 || index >= kUndoRecordCount)
+  if (index < 0 || index > kPreparedRecord)
     return;
   UndoRecord& record = records_[index];
   switch (record.storageKind) {
@@ -148,7 +153,7 @@ void UndoHistory::Free(int32_t index) {
 }
 
 void UndoHistory::FreeAll() {
-  for (int32_t i = 0; i < kUndoRecordCount; ++i) Free(i);
+  for (int32_t i = 0; i <= kPreparedRecord; ++i) Free(i);
   std::memset(records_, 0, sizeof records_);
   current_ = -1;
   ReleaseUnusedStyles();
@@ -180,7 +185,7 @@ void UndoHistory::PrepareStyles() {
 }
 
 void UndoHistory::ReleaseUnusedStyles() {
-  SheetFormat* formats[kUndoRecordCount * 4];
+  SheetFormat* formats[(kUndoRecordCount + 1) * 4];
   uint32_t count = 0;
   for (const UndoRecord& record : records_) {
     if (!HoldsStyles(record))
@@ -216,7 +221,7 @@ bool UndoHistory::CheckInvariants() const {
   for (int32_t i = 0; i <= current_; ++i)
     if (records_[i].stepKind == kUndoStepNone)
       return false;
-  for (int32_t i = lastAllowed_ + 1; i < kUndoRecordCount; ++i)
+  for (int32_t i = lastAllowed_ + 1; i <= kPreparedRecord; ++i)
     if (records_[i].storageKind != kUndoOwnsNothing || records_[i].stepKind != kUndoStepNone)
       return false;
   return true;

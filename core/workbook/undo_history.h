@@ -2,8 +2,10 @@
 #define TALVERO_CORE_UNDO_HISTORY_H
 
 // The undo history: a fixed array of steps and a current index. Every edit
-// records its step before it changes anything; applying a step swaps the
-// saved state with the present one, so that the same step undoes and redoes.
+// prepares its step aside before it changes anything, and the step takes
+// its slot only once the edit is taken, so that a refusal leaves the
+// history whole; applying a step swaps the saved state with the present
+// one, so that the same step undoes and redoes.
 // Steps name their worksheet by position in the tree, never by pointer,
 // because worksheets may be removed and re-created between steps. The same
 // structure serves as the clipboard ring.
@@ -161,10 +163,21 @@ class UndoHistory {
   bool SetLevels(uint32_t levels);
   uint32_t Levels() const { return uint32_t(lastAllowed_) + 1; }
 
-  // Recorders: each takes the next slot, discards the redo tail and fills
-  // the record for the workbook's active worksheet. False with the
-  // workbook's error kWorkbookOutOfMemory (the slot then stays cleared and
-  // the edit must not proceed).
+  // Recorders: each fills a step for the workbook's active worksheet aside
+  // (PrepareStep), the history untouched, and only a step made whole takes
+  // the next slot, discarding the redo tail or, at a full history, the
+  // oldest step (CommitPreparedStep). False with the workbook's error
+  // kWorkbookOutOfMemory, the history as it was, and the edit must not
+  // proceed.
+  //
+  // Most recorders come after their edit, or before one that cannot fail,
+  // and commit the step themselves. Those of an edit that may still be
+  // refused or fail after them (RecordCells, RecordCellsAndStyles,
+  // RecordCellsForEdit, RecordSort, RecordRename, PrepareLinesStep) leave
+  // it prepared: the edit then runs and ends with CommitPreparedStep
+  // (FinishCellsEdit), with DiscardPreparedStep when it changed nothing,
+  // or with RollBackPreparedStep when it failed part way, so that a refused
+  // edit keeps the whole history.
   // A cell holding a spilled array formula is recorded as
   // RecordCellsAndStyles records it, its whole result kept.
   bool RecordCells(CWorkBook* book, const UndoRange& range);
@@ -190,6 +203,7 @@ class UndoHistory {
   bool RecordItemInserted(CWorkBook* book, int32_t index);
   // Takes the detached chain; its worksheets' styles move to the private table.
   bool RecordItemRemoved(CWorkBook* book, CWorkSheetTree::CTreeItem* chain, int32_t index);
+  // Left prepared: CWorkBook::RenameItem commits it once the item is renamed.
   bool RecordRename(CWorkBook* book, CWorkSheetTree::CTreeItem* item);
   // After CWorkBook::MoveItems: the item now in its new place, and the
   // position and depth it had before, with the name it had when the move
@@ -199,7 +213,8 @@ class UndoHistory {
   // permutation[r - range.firstRow]: the row whose contents went to row r.
   // False with kWorkbookInvalidCacheIndex when it is not a permutation of
   // the range's rows (kWorkbookOutOfMemory when it cannot be copied), the
-  // history then as it was.
+  // history then as it was. Prepared aside as the cells recorders prepare
+  // their steps: the rows reordered, the sort commits it.
   bool RecordSort(CWorkBook* book, const UndoRange& range, const uint32_t* permutation);
   // Rows (columns) first..last were inserted; the WithSnapshot forms are
   // recorded before they are deleted and keep their cells and formats.
@@ -210,16 +225,19 @@ class UndoHistory {
   bool RecordColumnsChange(CWorkBook* book, uint16_t firstColumn, uint16_t lastColumn);
   bool RecordColumnsChangeWithSnapshot(CWorkBook* book, uint16_t firstColumn, uint16_t lastColumn);
 
-  // A step of inserted (withSnapshot false) or removed lines built in the
-  // scratch record, the history untouched, so that an edit refused or
-  // failing after it leaves the history as it was: the edit runs between
-  // this and CommitPreparedStep, which makes it the newest step (the redo
-  // tail discarded), or DiscardPreparedStep. False, with the workbook's
-  // error and nothing kept, when the edit would not fit (as the recorders)
-  // or the step finds no memory.
+  // A step of inserted (withSnapshot false) or removed lines prepared
+  // aside, as the cells recorders prepare theirs. False, with the
+  // workbook's error and nothing kept, when the edit would not fit (as the
+  // recorders) or the step finds no memory.
   bool PrepareLinesStep(CWorkBook* book, uint8_t stepKind, const UndoRange& lines, bool withSnapshot);
+  // The prepared step becomes the newest: only now are the redo tail and,
+  // at a full history, the oldest step discarded.
   void CommitPreparedStep();
+  // The prepared step goes, the history as it was.
   void DiscardPreparedStep();
+  // The step being prepared, for the edit to complete its head (the
+  // cursor it returns to).
+  UndoRecord& PreparedStep() { return records_[kPreparedRecord]; }
   // Record index, a step of the worksheet's lines about to be removed,
   // keeps their formats and every cell the removal deletes: the lines' own
   // and the whole result of each array formula among them, beyond the lines
@@ -239,26 +257,34 @@ class UndoHistory {
   // kWorkbookOutOfMemory: such an edit is refused before it changes
   // anything, however large. The step copies copied when given: the range
   // widened by the array results it reaches (the writes land in range).
+  // onRedoTail, when given, tells whether the edit fits only with the
+  // undone steps' pages.
   bool CellsStepFits(CWorkBook* book, CWorkSheet* sheet, const UndoRange& range, uint64_t newBlocks,
-                     const UndoRange* copied = nullptr);
+                     const UndoRange* copied = nullptr, bool* onRedoTail = nullptr);
   // Pages the steps after the current one hold: a new step discards them.
   uint64_t RedoTailPages() const;
   // An edit of the active worksheet's cells that may run out of memory part
-  // way: refused at once unless it fits (CellsStepFits), then recorded as
-  // RecordCellsAndStyles does, the step keeping kCellsStepSpareBlocks
-  // blocks that the edit cannot take, so that its cells can go back even
-  // when the heap has none left, and its undo and redo find the blocks they
-  // move cells with. The edit then ends with FinishCellsEdit, or with
-  // RollBackLast when it failed.
+  // way: refused at once unless it fits (CellsStepFits), then prepared as
+  // RecordCellsAndStyles prepares it, the step keeping
+  // kCellsStepSpareBlocks blocks that the edit cannot take, so that its
+  // cells can go back even when the heap has none left, and its undo and
+  // redo find the blocks they move cells with. The edit then ends with
+  // FinishCellsEdit, or with RollBackPreparedStep when it failed. An edit
+  // that fits only with the pages of the undone steps, which its step
+  // would discard anyway, discards them once it is admitted, before it
+  // takes them: the redo tail is kept by every other refusal.
   bool RecordCellsForEdit(CWorkBook* book, const UndoRange& range, bool formats, uint64_t newBlocks);
-  // The edit done: the step keeps its spare blocks for its undo and redo.
+  // The edit done: the step keeps its spare blocks for its undo and redo,
+  // and becomes the newest (CommitPreparedStep).
   void FinishCellsEdit();
-  // An edit that failed part way after recording its cells step (the newest,
-  // of the worksheet): the rectangle gets back the cells and formats the step
+  // An edit that failed part way after preparing its cells step (of the
+  // worksheet): the rectangle gets back the cells and formats the step
   // kept, the worksheet's chain is packed back to the blocks it had, and the
-  // step goes, so that the document is as before the edit and holds no more
-  // pages than it did.
-  void RollBackLast(CWorkBook* book, CWorkSheet* sheet);
+  // step goes, so that the document and the history are as before the edit
+  // and it holds no more pages than it did. Should even the step's spare
+  // blocks not take the cells back, the step is kept as the newest, so that
+  // its undo puts them back once memory allows.
+  void RollBackPreparedStep(CWorkBook* book, CWorkSheet* sheet);
   // Removes the newest step, for an edit that failed after recording. With
   // free clear the caller has taken what the record owned.
   void DropLast(bool free);
@@ -324,26 +350,37 @@ class UndoHistory {
   StyleTable& PrivateStyles() { return styles_; }
 
   // Every step index within the array and the levels, every record past the
-  // newest step's redo tail empty, the scratch record empty.
+  // newest step's redo tail empty, the scratch record and the prepared step
+  // empty.
   bool CheckInvariants() const;
 
  private:
-  // The next slot for a new step, cleared, the redo tail freed; its index.
-  int32_t BeginStep(CWorkBook* book, uint8_t stepKind, const UndoRange& range);
-  // The same without the head: the slot made current and cleared.
+  // Where a step is prepared before it may change the history; never a
+  // step itself, and past the records a file or the ring counts.
+  static constexpr int32_t kPreparedRecord = kUndoRecordCount;
+
+  // The prepared record, cleared (a step left there before discarded), its
+  // head filled; its index.
+  int32_t PrepareStep(CWorkBook* book, uint8_t stepKind, const UndoRange& range);
+  // A recorder's failure while preparing: the prepared step discarded, the
+  // workbook's error kept when it is set to too many styles, else out of
+  // memory.
+  bool FailPreparedStep(CWorkBook* book);
+  // Frees the steps after the current one.
+  void ReleaseRedoTail();
+  // The next slot for a new step, made current and cleared, the redo tail
+  // freed; its index.
   int32_t OpenSlot();
   // The step's kind, worksheet, range and cursor.
   static void FillStepHead(CWorkBook* book, UndoRecord* record, uint8_t stepKind, const UndoRange& range);
   // Called with the index already increased.
   int32_t TakeSlot(int32_t index);
-  // A recorder's failure: the slot cleared again, the workbook's error set.
-  bool FailStep(CWorkBook* book, int32_t index);
   bool HoldsStyles(const UndoRecord& record) const;
   bool SnapshotLines(CWorkBook* book, uint8_t stepKind, const UndoRange& rect, bool withSnapshot);
   // A cells-and-styles step for the range that keeps the rectangle kept.
   bool RecordRangeCopy(CWorkBook* book, const UndoRange& range, const UndoRange& kept, bool cells, bool formats);
 
-  UndoRecord records_[kUndoRecordCount];
+  UndoRecord records_[kUndoRecordCount + 1];
   int32_t current_ = -1;
   int32_t lastAllowed_ = 0;
   // The worksheet's blocks when the edit now running recorded its step: a

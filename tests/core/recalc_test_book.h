@@ -61,6 +61,7 @@ class RecalcTestBook : public ::testing::Test {
     const uint16_t column = ColumnOf(name);
     const uint32_t row = RowOf(name);
     ASSERT_TRUE(book.undoHistory.RecordCells(&book, UndoRange{column, row, column, row}));
+    book.undoHistory.CommitPreparedStep();
     first->DeleteRange(column, column, row, row, nullptr, true);
     NumFormatParams format{};
     alignas(8) uint8_t record[kCellInputCapacity];

@@ -271,6 +271,7 @@ void PutStaleFormula(CWorkBook& book, CellStore& store, uint16_t column, uint32_
   fields.formulaLength = static_cast<uint16_t>(text.size());
   uint8_t record[2048];
   ASSERT_TRUE(book.undoHistory.RecordCells(&book, UndoRange{column, row, column, row}));
+  book.undoHistory.CommitPreparedStep();
   store.DeleteRange(column, column, row, row, nullptr, true);
   ASSERT_TRUE(BuildFormulaCell(record, sizeof record, row, column, fields));
   ASSERT_TRUE(store.InsertCell(AsCellRecord(record), nullptr));

@@ -16,6 +16,7 @@
 
 inline void TypeValue(CWorkBook& book, CellStore& store, uint16_t column, uint32_t row, const char* text) {
   ASSERT_TRUE(book.undoHistory.RecordCells(&book, UndoRange{column, row, column, row}));
+  book.undoHistory.CommitPreparedStep();
   store.DeleteRange(column, column, row, row, nullptr, true);
   NumFormatParams format{};
   alignas(8) uint8_t record[kCellInputCapacity];
@@ -32,6 +33,7 @@ inline void PutFormula(CWorkBook& book, CellStore& store, uint16_t column, uint3
   fields.resultFlags = kResultCachedNumber;
   uint8_t record[2048];
   ASSERT_TRUE(book.undoHistory.RecordCells(&book, UndoRange{column, row, column, row}));
+  book.undoHistory.CommitPreparedStep();
   ASSERT_TRUE(BuildFormulaCell(record, sizeof record, row, column, fields));
   ASSERT_TRUE(store.InsertCell(AsCellRecord(record), nullptr));
 }

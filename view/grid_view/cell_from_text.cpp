@@ -66,7 +66,7 @@ bool StoreCellFromText(CWorkBook* book, const TextMeasurer& measurer, const char
   // A spare block before the old content goes, so that the new record never
   // finds the cell deleted and no room to take its place.
   if (text && text[0] && !sheet->cells.ReserveBlock()) {
-    book->undoHistory.DropLast(true);
+    book->undoHistory.DiscardPreparedStep();
     book->error = kWorkbookOutOfMemory;
     return false;
   }
@@ -75,11 +75,12 @@ bool StoreCellFromText(CWorkBook* book, const TextMeasurer& measurer, const char
                      &result->formulaKeptAsText)) {
     // The old content goes back, an array result whole; the step that
     // recorded it goes with it.
-    book->undoHistory.RollBackLast(book, sheet);
+    book->undoHistory.RollBackPreparedStep(book, sheet);
     GiveBackParsePool(book, pooled);
     book->error = kWorkbookOutOfMemory;
     return false;
   }
+  book->undoHistory.CommitPreparedStep();
   const int32_t heightBefore = GetRowHeight(sheet, row, 100);
   const bool fitted = CWorkSheet::AutoRowHeights(book, measurer, sheet, row, row);
   result->rowHeightChanged = GetRowHeight(sheet, row, 100) != heightBefore;
@@ -180,7 +181,7 @@ bool StoreCellTexts(CWorkBook* book, const TextMeasurer& measurer, const UndoRan
   }
   if (!stored) {
     // The step puts back what the cells stored so far replaced, and goes.
-    book->undoHistory.RollBackLast(book, sheet);
+    book->undoHistory.RollBackPreparedStep(book, sheet);
     GiveBackParsePool(book, pooled);
     book->error = kWorkbookOutOfMemory;
     return false;

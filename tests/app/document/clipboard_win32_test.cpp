@@ -238,6 +238,33 @@ TEST_F(ClipboardTest, ALongTextPastedIntoAWholeColumnIsRefusedAndLosesNothing) {
   EXPECT_EQ(book->undoHistory.Current(), steps);
 }
 
+// Ctrl+V refused part way, the heap running dry once the paste's room was
+// found, keeps the step undone before it: Ctrl+Y then redoes that step.
+TEST_F(ClipboardTest, ARefusedPasteKeepsTheUndoneStepForRedo) {
+  PutText(*book, 0, 0, "keep1");
+  Select(0, 0, 0, 0);
+  Key('C', VK_CONTROL);
+  Select(2, 0, 2, 0);
+  Key('V', VK_CONTROL);
+  ASSERT_EQ(TextAt(*book, 0, 2), "keep1");
+  Key('Z', VK_CONTROL);
+  ASSERT_EQ(book->activeWorksheet->cells.GetCell(0, 2), nullptr);
+  const int32_t steps = book->undoHistory.Current();
+  g_boxes.clear();
+  Select(1, 0, 1, 19);
+  {
+    AllocationLimit limit(0);
+    Key('V', VK_CONTROL);
+  }
+  EXPECT_EQ(g_boxes, std::vector<std::string>{GetErrorText(kWorkbookOutOfMemory)});
+  EXPECT_EQ(book->activeWorksheet->cells.GetCell(0, 1), nullptr);
+  EXPECT_EQ(book->undoHistory.Current(), steps);
+  g_boxes.clear();
+  Key('Y', VK_CONTROL);
+  EXPECT_EQ(TextAt(*book, 0, 2), "keep1");
+  EXPECT_TRUE(g_boxes.empty());
+}
+
 // Ctrl+V brings the copied cells with their formats over a block grown from
 // one cell; Shift+Insert brings the cells alone; Ctrl+Delete then takes the
 // formats, Delete the cells.

@@ -107,13 +107,10 @@ constexpr ActionRule kActionRules[kActionKinds] = {
 // recalculation between.
 constexpr bool kArrayResultsAsAUnit = true;
 
-// Whether a refused edit must keep the whole history. It need not yet: the
-// recorder of a cells edit (typing over a range, a paste, a move, a copy, a
-// transposition, Delete, a style) takes its slot before the edit's room is
-// checked, which frees the redo tail and, at a full history, the oldest
-// step, though the refused edit then changes nothing. "history" in
-// TALVERO_STRICT_EDITS checks it.
-constexpr bool kRefusalKeepsHistory = false;
+// Whether a refused edit must keep the whole history, the redo tail and, at
+// a full history, the oldest step: every edit prepares its step aside and
+// takes its slot only once it is taken.
+constexpr bool kRefusalKeepsHistory = true;
 
 constexpr uint32_t kColumns = 8;  // A..H
 constexpr uint32_t kRows = 40;
@@ -289,9 +286,10 @@ class RefusedEditDifferential : public ::testing::Test {
       return false;
     if (formats && !book->activeWorksheet->format.runs.ClearRect(r.firstColumn, r.lastColumn, r.firstRow, r.lastRow,
                                                                  nullptr, true)) {
-      history.DropLast(true);
+      history.DiscardPreparedStep();
       return false;
     }
+    if (formats) history.CommitPreparedStep();
     return true;
   }
 
@@ -581,6 +579,87 @@ TEST_F(RefusedEditDifferential, RefusalsChangeNothingAndTakenEditsUndoAndRedo) {
   // The limits must have bitten and let through, or the test checks nothing.
   EXPECT_GT(refusals, 40) << counts;
   EXPECT_GT(taken, 200) << counts;
+}
+
+// Every edit refused, at each budget of pages too small for it and at each
+// allocation the heap may refuse, keeps the whole history: the undone step
+// a taken edit would discard, and at a full history the oldest step.
+TEST_F(RefusedEditDifferential, ARefusedEditKeepsTheRedoTailAndTheOldestStep) {
+  struct Case {
+    ActionKind kind;
+    CellRange range;
+    CellRange target;
+    const char* text;
+    uint32_t number;
+  };
+  const Case kCases[] = {
+      {kTypeCell, {1, 12, 1, 12}, {}, "", 0},
+      {kTypeRange, {0, 0, 2, 9}, {}, "=SUM(A1:A3)", 0},
+      {kDeleteCells, {0, 0, 2, 9}, {}, "", 0},
+      {kDeleteFormats, {0, 0, 2, 9}, {}, "", 0},
+      {kDataSeries, {0, 0, 0, 9}, {}, "", 0},
+      {kPaste, {3, 0, 4, 9}, {}, "", 0},
+      {kMoveRange, {0, 0, 1, 9}, {2, 3, 3, 12}, "", 0},
+      {kCopyRange, {0, 0, 1, 9}, {2, 3, 3, 12}, "", 0},
+      {kTranspose, {0, 0, 1, 4}, {}, "", 0},
+      {kSort, {0, 0, 1, 9}, {}, "", 1},
+      {kApplyStyle, {0, 0, 2, 9}, {}, "", 1},
+      {kInsertRows, {0, 2, 0, 2}, {}, "", 1},
+      {kRemoveColumns, {1, 0, 1, 0}, {}, "", 0},
+  };
+  for (const bool redoTail : {true, false}) {
+    for (const Case& c : kCases) {
+      SCOPED_TRACE(std::string(kActionRules[c.kind].name) + (redoTail ? ", a step undone" : ", the history full"));
+      int refused = 0;
+      bool taken = false;
+      // First each budget from no page spare, then each count of grants.
+      for (int attempt = 0; attempt < 80; ++attempt) {
+        const bool byBudget = attempt < 20;
+        if (attempt == 20) taken = false;
+        if (taken) continue;
+        ring.FreeAll();
+        book = std::make_unique<CWorkBook>();
+        ASSERT_TRUE(book->NewDocument());
+        ASSERT_TRUE(book->undoHistory.SetLevels(3));
+        CellFromTextResult result;
+        for (uint32_t row = 0; row < 10; ++row) {
+          const std::string number = std::to_string(10 - row);
+          ASSERT_TRUE(StoreCellFromText(book.get(), measurer.Measurer(), number.c_str(), row, 0, true, false, &result));
+          const std::string text(200 + 50 * row, char('a' + row));
+          ASSERT_TRUE(StoreCellFromText(book.get(), measurer.Measurer(), text.c_str(), row, 1, true, false, &result));
+        }
+        // Three steps at three levels; with one undone it is the redo tail.
+        for (uint32_t row = 0; row < 3; ++row)
+          ASSERT_TRUE(StoreCellFromText(book.get(), measurer.Measurer(), "step", row, 7, true, false, &result));
+        if (redoTail) {
+          ASSERT_TRUE(book->UndoStep());
+        }
+        if (c.kind == kPaste) {
+          ASSERT_TRUE(CopyRangeToRing(ring, book.get(), UndoRange{0, 0, 1, 3}));
+        }
+        // No spare block left: the edit's first block comes from the heap.
+        book->activeWorksheet->cells.FreePoolDownTo(0);
+        const Action action{c.kind, c.kind == kTypeCell ? std::string(1500, 'q') : c.text, c.range, c.target,
+                            c.number};
+        const RefusalState before = TakeRefusalState(book.get());
+        bool ok;
+        {
+          EditMemoryLimit limit(byBudget ? attempt : EditMemoryLimit::kNoBudget,
+                                byBudget ? EditMemoryLimit::kNoHeapLimit : attempt - 20);
+          ok = Run(action);
+          EditMemoryLimit::GrantMore(EditMemoryLimit::kNoHeapLimit);
+        }
+        const RefusalState after = TakeRefusalState(book.get());
+        taken = StepTaken(c.kind, before, after);
+        if (ok || taken) continue;
+        ++refused;
+        EXPECT_EQ(RefusalStateDifference(before, after, kStateHistory | kStateCells), "")
+            << (byBudget ? "pages spare " : "grants ") << (byBudget ? attempt : attempt - 20);
+      }
+      EXPECT_TRUE(taken);
+      EXPECT_GT(refused, 0);
+    }
+  }
 }
 
 // Delete of a rectangle that holds an array formula takes the formula's

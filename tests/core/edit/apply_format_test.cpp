@@ -146,6 +146,7 @@ TEST(ApplyFormat, UndoStepGivesBackTheFormats) {
   ASSERT_TRUE(f.sheet->format.runs.InsertRun({0, 3, 4, red}, nullptr));
   f.font.size = 14;
   ASSERT_TRUE(f.book->undoHistory.RecordCellsAndStyles(f.book.get(), {0, 0, 9, 9}, false, true));
+  f.book->undoHistory.CommitPreparedStep();
   ASSERT_TRUE(f.Apply(0, 9, 0, 9, kApplyFontSize));
   EXPECT_EQ(14, f.FontOf(4, 2).size);
   ASSERT_TRUE(f.book->UndoStep());

@@ -51,7 +51,9 @@ TEST_F(RangeEditWalks, EditsOfTheLastRowsStepOverTheirOwnBlocks) {
        }},
       {"upper case", [&] { return sheet_->TransformCells(book_.get(), 6, 7, first, last, kTransformUpper); }},
       {"undo step", [&] {
-         return book_->undoHistory.RecordCells(book_.get(), {0, first, 7, last}) && CWorkSheet::Undo(book_.get(), 0);
+         if (!book_->undoHistory.RecordCells(book_.get(), {0, first, 7, last})) return false;
+         book_->undoHistory.CommitPreparedStep();
+         return CWorkSheet::Undo(book_.get(), 0);
        }},
       {"reorder rows", [&] {
          std::vector<uint32_t> order(last - first + 1);

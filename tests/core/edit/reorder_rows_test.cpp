@@ -91,6 +91,7 @@ TEST(ReorderRows, MovesCellsFormatsAndHeightsWithTheirRows) {
 
     const Grid before = Capture(sheet);
     ASSERT_TRUE(book->undoHistory.RecordSort(book.get(), {firstColumn, firstRow, lastColumn, lastRow}, order.data()));
+    book->undoHistory.CommitPreparedStep();
     ASSERT_TRUE(book->ReorderCellRows(&sheet.cells, firstColumn, lastColumn, firstRow, lastRow, order.data()));
     ASSERT_TRUE(book->ReorderStyleRows(&sheet.format, firstColumn, lastColumn, firstRow, lastRow, order.data()));
     ASSERT_TRUE(sheet.cells.CheckInvariants());

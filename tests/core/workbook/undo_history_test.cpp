@@ -161,6 +161,7 @@ class RandomEditor {
         const uint16_t column = uint16_t(Below(kColumns));
         const uint32_t row = Below(kRows);
         EXPECT_TRUE(history.RecordCells(&book_, {column, row, column, row}));
+        history.CommitPreparedStep();
         const uint32_t what = Below(3);
         if (what == 0)
           sheet->cells.DeleteRange(column, column, row, row, nullptr, true);
@@ -173,6 +174,7 @@ class RandomEditor {
       case 1: {
         const UndoRange r = PickRange();
         EXPECT_TRUE(history.RecordCellsAndStyles(&book_, r, true, false));
+        history.CommitPreparedStep();
         for (uint32_t row = r.firstRow; row <= r.lastRow; ++row)
           if (Below(2))
             PutNumber(sheet->cells, row, r.firstColumn, row * 10.0 + Below(5));
@@ -192,6 +194,7 @@ class RandomEditor {
         style.isProtected = uint8_t(Below(2));
         style.alignment.horizontal = uint8_t(Below(3));
         EXPECT_TRUE(history.RecordCellsAndStyles(&book_, r, false, true));
+        history.CommitPreparedStep();
         EXPECT_TRUE(book_.ApplyFormatToRange(&book_.styles, r.firstColumn, r.lastColumn, r.firstRow, r.lastRow,
                                              &sheet->format, kind, style, font));
         return true;
@@ -202,6 +205,7 @@ class RandomEditor {
         for (uint32_t row = r.firstRow; row <= r.lastRow; ++row) order.push_back(row);
         std::shuffle(order.begin(), order.end(), random_);
         EXPECT_TRUE(history.RecordSort(&book_, r, order.data()));
+        history.CommitPreparedStep();
         EXPECT_TRUE(book_.ReorderCellRows(&sheet->cells, r.firstColumn, r.lastColumn, r.firstRow, r.lastRow,
                                           order.data()));
         EXPECT_TRUE(book_.ReorderStyleRows(&sheet->format, r.firstColumn, r.lastColumn, r.firstRow, r.lastRow,
@@ -407,6 +411,7 @@ TEST(UndoHistory, NewEditDiscardsTheRedoTail) {
   CellStore& cells = book->activeWorksheet->cells;
   for (int i = 0; i < 3; ++i) {
     ASSERT_TRUE(book->undoHistory.RecordCells(book.get(), {0, 0, 0, 0}));
+    book->undoHistory.CommitPreparedStep();
     PutNumber(cells, 0, 0, i + 1.0);
   }
   ASSERT_TRUE(book->UndoStep());
@@ -414,6 +419,7 @@ TEST(UndoHistory, NewEditDiscardsTheRedoTail) {
   EXPECT_EQ(1.0, cells.GetCell(0, 0)->Number());
   EXPECT_TRUE(book->undoHistory.CanRedo());
   ASSERT_TRUE(book->undoHistory.RecordCells(book.get(), {1, 1, 1, 1}));
+  book->undoHistory.CommitPreparedStep();
   PutNumber(cells, 1, 1, 9.0);
   EXPECT_FALSE(book->undoHistory.CanRedo());
   EXPECT_FALSE(book->RedoStep());
@@ -453,7 +459,16 @@ TEST(UndoHistory, RestoresEveryCellByteForByte) {
   fields.cachedNumber = 4.0;
   ASSERT_NE(0u, BuildFormulaCell(formula, sizeof formula, 4, 4, fields));
   ASSERT_TRUE(cells.InsertCell(AsCellRecord(formula), nullptr));
-  // A value an array formula spilled keeps its mark.
+  // A value an array formula spilled keeps its mark; F5's formula owns it.
+  uint8_t owner[128];
+  FormulaCellFields spilling;
+  spilling.formula = "{1;8}";
+  spilling.formulaLength = 5;
+  spilling.resultFlags = kResultCachedNumber | kResultArray;
+  spilling.cachedNumber = 1.0;
+  spilling.arrayRows = 2;
+  ASSERT_NE(0u, BuildFormulaCell(owner, sizeof owner, 4, 5, spilling));
+  ASSERT_TRUE(cells.InsertCell(AsCellRecord(owner), nullptr));
   uint8_t spilled[kNumberCellSize];
   BuildNumberCell(spilled, sizeof spilled, 5, 5, 8.0, kCellSpillValue);
   ASSERT_TRUE(cells.InsertCell(AsCellRecord(spilled), nullptr));
@@ -462,6 +477,7 @@ TEST(UndoHistory, RestoresEveryCellByteForByte) {
   for (uint32_t at = 2; at <= 5; ++at) {
     before.push_back(RecordBytes(cells.GetCell(at, uint16_t(at))));
     ASSERT_TRUE(book->undoHistory.RecordCells(book.get(), {uint16_t(at), at, uint16_t(at), at}));
+    book->undoHistory.CommitPreparedStep();
     cells.DeleteRange(uint16_t(at), uint16_t(at), at, at, nullptr, true);
   }
   for (int i = 0; i < 4; ++i) ASSERT_TRUE(book->UndoStep());
@@ -483,6 +499,7 @@ TEST(UndoHistory, SortStepTakesOnlyAPermutationOfTheRangesRows) {
     SCOPED_TRACE(c.rows[0]);
     const int32_t current = book->undoHistory.Current();
     EXPECT_EQ(c.taken, book->undoHistory.RecordSort(book.get(), range, c.rows));
+    book->undoHistory.CommitPreparedStep();
     EXPECT_EQ(current + (c.taken ? 1 : 0), book->undoHistory.Current());
     if (c.taken) {
       // Undone, it leaves a redo tail that no refused order may take.
@@ -528,6 +545,7 @@ TEST(UndoHistory, PrivateStylesEmptyWhenNoStepHoldsFormats) {
   for (uint32_t i = 0; i < 1500; ++i) {
     const uint16_t column = uint16_t(i % 40);
     ASSERT_TRUE(book->undoHistory.RecordCellsAndStyles(book.get(), {column, 0, column, 0}, false, true)) << i;
+    book->undoHistory.CommitPreparedStep();
     style.fontColorSet = 1;
     style.fontColor = i;
     ASSERT_TRUE(book->ApplyFormatToRange(&book->styles, column, column, 0, 0, &sheet->format, kApplyFontColor,
@@ -541,6 +559,7 @@ TEST(UndoHistory, PrivateStylesEmptyWhenNoStepHoldsFormats) {
   EXPECT_EQ(0, book->undoHistory.PrivateStyles().styleCount);
   // Steps of cells alone hold no styles.
   ASSERT_TRUE(book->undoHistory.RecordCellsAndStyles(book.get(), {0, 0, 3, 3}, true, false));
+  book->undoHistory.CommitPreparedStep();
   EXPECT_EQ(0, book->undoHistory.PrivateStyles().styleCount);
 }
 
@@ -556,6 +575,7 @@ TEST(UndoHistory, RestoringASnapshotGrowsASingleCellAndTilesARange) {
   font.italic = 1;
   ASSERT_TRUE(book->ApplyFormatToRange(&book->styles, 1, 1, 1, 1, &sheet->format, kApplySlant, style, font));
   ASSERT_TRUE(book->undoHistory.RecordCellsAndStyles(book.get(), {0, 0, 1, 1}, true, true));
+  book->undoHistory.CommitPreparedStep();
   const int32_t record = book->undoHistory.Current();
 
   ASSERT_TRUE(book->undoHistory.RestoreCellsAndStyles(book.get(), sheet, {5, 10, 5, 10}, record, true, true));
@@ -673,6 +693,7 @@ TEST(UndoHistory, RefusedUndoAndRedoOfCellsKeepPagesSpareBlocksAndHeights) {
   // blocks to put both back.
   sheet->cells.DeleteRange(1, 2, 0, 1999, nullptr, true);
   ASSERT_TRUE(sheet->format.runs.ClearRect(1, 2, 0, 1999, nullptr, true));
+  book->undoHistory.CommitPreparedStep();
   const std::string edited = Dump(*book, names);
   CellStore& spare = book->undoHistory.Record(0).snapshot->cells;
   spare.FreePoolDownTo(spare.PoolCount() - 1);
@@ -716,6 +737,7 @@ TEST(UndoHistory, FailedRecorderLeavesNoStep) {
   CellStore& cells = book->activeWorksheet->cells;
   for (uint32_t row = 0; row < 50; ++row) PutNumber(cells, row, 0, row);
   ASSERT_TRUE(book->undoHistory.RecordCells(book.get(), {0, 0, 0, 0}));
+  book->undoHistory.CommitPreparedStep();
   SetStorePageAllocatorForTesting(NoPages);
   const bool recorded = book->undoHistory.RecordCellsAndStyles(book.get(), {0, 0, 3, 49}, true, true);
   SetStorePageAllocatorForTesting(nullptr);
@@ -724,11 +746,69 @@ TEST(UndoHistory, FailedRecorderLeavesNoStep) {
   EXPECT_EQ(0, book->undoHistory.Current());
   EXPECT_EQ(kUndoStepNone, book->undoHistory.Record(1).stepKind);
   EXPECT_TRUE(book->undoHistory.CheckInvariants());
-  // Dropping the last step after a failed edit leaves the one before it.
+  // Discarding a step prepared for a failed edit leaves the one before it.
   ASSERT_TRUE(book->undoHistory.RecordCells(book.get(), {0, 1, 0, 1}));
-  book->undoHistory.DropLast(true);
+  book->undoHistory.DiscardPreparedStep();
   EXPECT_EQ(0, book->undoHistory.Current());
   EXPECT_FALSE(book->undoHistory.CanRedo());
+}
+
+// A recorder that fails takes no slot: the undone step and, at a full
+// history, the oldest step stay.
+TEST(UndoHistory, FailedRecorderKeepsTheRedoTailAndTheOldestStep) {
+  struct Case {
+    const char* what;
+    bool (*record)(CWorkBook* book);
+  };
+  const Case kCases[] = {
+      {"cells and formats with no page", [](CWorkBook* book) {
+         SetStorePageAllocatorForTesting(NoPages);
+         const bool recorded = book->undoHistory.RecordCellsAndStyles(book, {0, 0, 3, 49}, true, true);
+         SetStorePageAllocatorForTesting(nullptr);
+         return recorded;
+       }},
+      {"column widths", [](CWorkBook* book) { return book->undoHistory.RecordColumnWidths(book, 5, 3); }},
+      {"row heights", [](CWorkBook* book) { return book->undoHistory.RecordRowHeights(book, 5, 3); }},
+      {"container removed", [](CWorkBook* book) { return book->undoHistory.RecordContainerRemoved(book, nullptr); }},
+      {"container changed", [](CWorkBook* book) { return book->undoHistory.RecordContainerChange(book, nullptr); }},
+      {"item removed", [](CWorkBook* book) { return book->undoHistory.RecordItemRemoved(book, nullptr, 0); }},
+      {"item renamed", [](CWorkBook* book) { return book->undoHistory.RecordRename(book, nullptr); }},
+      {"item moved", [](CWorkBook* book) { return book->undoHistory.RecordItemMoved(book, nullptr, 0, 1); }},
+      {"rows sorted", [](CWorkBook* book) {
+         const uint32_t order[2] = {0, 0};
+         return book->undoHistory.RecordSort(book, {0, 0, 1, 1}, order);
+       }},
+  };
+  for (const bool undone : {true, false}) {
+    for (const Case& c : kCases) {
+      SCOPED_TRACE(std::string(c.what) + (undone ? ", a step undone" : ", the history full"));
+      auto book = NewBook();
+      ASSERT_TRUE(book->undoHistory.SetLevels(3));
+      CellStore& cells = book->activeWorksheet->cells;
+      for (uint32_t row = 0; row < 50; ++row) PutNumber(cells, row, 0, row);
+      for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(book->undoHistory.RecordCells(book.get(), {1, 0, 1, 0}));
+        book->undoHistory.CommitPreparedStep();
+        PutNumber(cells, 0, 1, i + 1.0);
+      }
+      if (undone) {
+        ASSERT_TRUE(book->UndoStep());
+      }
+      // Each step keeps B1 as it was before it, empty, then 1, then 2; the
+      // undone one keeps the 3 its redo puts back.
+      auto kept = [&](int32_t i) {
+        const UndoRecord& step = book->undoHistory.Record(i);
+        return step.stepKind != kUndoStepCells ? -2.0 : step.text ? AsCellRecord(step.text)->Number() : -1.0;
+      };
+      const int32_t current = book->undoHistory.Current();
+      EXPECT_FALSE(c.record(book.get()));
+      EXPECT_EQ(current, book->undoHistory.Current());
+      for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(i == 0 ? -1.0 : i == 2 && undone ? 3.0 : double(i), kept(i)) << i;
+      EXPECT_TRUE(book->undoHistory.CheckInvariants());
+      EXPECT_EQ(undone, book->RedoStep());
+      EXPECT_EQ(3.0, cells.GetCell(0, 1)->Number());
+    }
+  }
 }
 
 TEST(UndoHistory, LevelsOutsideOneTo200AreRefused) {
@@ -746,6 +826,7 @@ TEST(UndoHistory, ShrinkingLevelsKeepsTheNewestSteps) {
   CellStore& cells = book->activeWorksheet->cells;
   for (int i = 0; i < 8; ++i) {
     ASSERT_TRUE(book->undoHistory.RecordCells(book.get(), {0, 0, 0, 0}));
+    book->undoHistory.CommitPreparedStep();
     PutNumber(cells, 0, 0, i + 1.0);
   }
   ASSERT_TRUE(book->undoHistory.SetLevels(3));

@@ -116,9 +116,11 @@ TEST_F(ArrayResultEdits, EditsOverAnArrayFormulaGiveItsWholeResultBack) {
                  b, UndoRange{range.firstColumn, range.firstRow, range.lastColumn, range.lastRow}, true, false))
            return false;
          if (b->activeWorksheet->TransformCells(b, range.firstColumn, range.lastColumn, range.firstRow, range.lastRow,
-                                                kTransformFormulasToValues))
+                                                kTransformFormulasToValues)) {
+           b->undoHistory.CommitPreparedStep();
            return true;
-         b->undoHistory.DropLast(true);
+         }
+         b->undoHistory.DiscardPreparedStep();
          return false;
        }},
       {"one cell typed over it",
@@ -237,6 +239,21 @@ TEST_F(ArrayResultEdits, UndoAfterACalculationLeavesNoValueWithoutItsFormula) {
   ASSERT_TRUE(book.RedoStep());
   EXPECT_EQ(FirstDifference(SheetCellsAndRuns(sheet), typed), "");
   ASSERT_TRUE(book.UndoStep());
+  ASSERT_TRUE(book.Recalculate(&sheet->cells));
+  const CellRecord* last = sheet->cells.GetCell(3, 5);
+  ASSERT_NE(last, nullptr);
+  EXPECT_TRUE(last->IsSpillValue());
+  EXPECT_EQ(last->Number(), 4.0);
+}
+
+// The same with one typed cell, kept as a single value: F4's value comes
+// back only while E3's result reaches it.
+TEST_F(ArrayResultEdits, UndoOfOneTypedResultCellAfterACalculationLeavesNoValueWithoutItsFormula) {
+  ASSERT_TRUE(Type(5, 3, "x"));
+  ASSERT_TRUE(book.Recalculate(&sheet->cells));
+  ASSERT_FALSE(sheet->cells.GetCell(2, 4)->IsSpillingArrayFormula()) << "E3 is blocked";
+  ASSERT_TRUE(book.UndoStep());
+  EXPECT_EQ(StrayArrayResultValues(sheet), "");
   ASSERT_TRUE(book.Recalculate(&sheet->cells));
   const CellRecord* last = sheet->cells.GetCell(3, 5);
   ASSERT_NE(last, nullptr);
