@@ -84,10 +84,15 @@ bool RowReorder::Prepare(CWorkBook* book, CWorkSheet* sheet, const UndoRange& bl
   // The rows' cells are held twice at most: the reordered copy, and the
   // block's own cells moved out of the way as it moves in.
   const uint64_t copyBlocks = cells.RangeCopyBlocks(b.firstColumn, b.lastColumn, b.firstRow, b.lastRow);
-  // The copy keeps spare blocks for its way back, as a step keeps them.
+  // The copy keeps spare blocks for its way back, as a step keeps them, and
+  // so do the block's own cells moved out of the way; the two moves take
+  // what a cells step's moves take, and the gather indexes the block's
+  // pages first: counted before the copy is built, so that a sort that
+  // could not be put in place is refused before it takes a page.
+  const uint64_t indexPages = (b.lastRow >> kPageShift) - (b.firstRow >> kPageShift) + 1;
   EditRoom room;
   room.keptBlocks = copyBlocks;
-  room.stepBlocks = kEditSpareBlocks;
+  room.stepBlocks = 2 * kEditSpareBlocks + kCellsStepMoveBlocks + indexPages;
   bool done = EditRoomFits(cells, room);
   if (done) {
     CellCursor cursor;
