@@ -19,20 +19,12 @@
 #include "core/eval_test_cells.h"
 #include "core/fake_text_measurer.h"
 #include "core/generic_locale_test.h"
+#include "core/store_records.h"
 #include "core/workbook/workbook.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-std::vector<Bytes> CellsOf(const CellStore& store) {
-  std::vector<Bytes> cells;
-  ForEachRecord(store, [&](const CellRecord& record) {
-    cells.emplace_back(record.Bytes(), record.Bytes() + record.Size());
-    return true;
-  });
-  return cells;
-}
 
 class EditRollback : public GenericLocaleTest {
  protected:

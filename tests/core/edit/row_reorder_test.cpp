@@ -48,6 +48,26 @@ void FillBlock(CWorkSheet& sheet, const Shape& shape, std::vector<uint32_t>* ord
   sheet.cells.FreePool();
 }
 
+// A new workbook whose worksheet holds the shape's block, the order that
+// reverses it and the worksheet as it was before any reordering.
+struct BlockBook {
+  explicit BlockBook(const Shape& shape) : block{0, 0, 2, shape.rows - 1} {
+    ready = book.NewDocument();
+    if (!ready)
+      return;
+    sheet = book.activeWorksheet;
+    FillBlock(*sheet, shape, &order);
+    before = SheetBytes(sheet);
+  }
+
+  CWorkBook book;
+  CWorkSheet* sheet = nullptr;
+  std::vector<uint32_t> order;
+  UndoRange block;
+  std::string before;
+  bool ready = false;
+};
+
 // Under a budget raised a page at a time, the reordering is refused before
 // it takes a block or a page, with the worksheet as it was, until it counts
 // room for its copy, the spare blocks kept for the way back and its moves;
@@ -58,35 +78,31 @@ TEST(RowReorder, RefusedBeforeItTakesAPageUntilItsCountFitsAndThenDone) {
     bool done = false;
     int refusals = 0;
     for (uint32_t extra = 0; extra < 200 && !done; ++extra) {
-      CWorkBook book;
-      ASSERT_TRUE(book.NewDocument());
-      CWorkSheet& sheet = *book.activeWorksheet;
-      std::vector<uint32_t> order;
-      FillBlock(sheet, shape, &order);
-      const std::string before = SheetBytes(&sheet);
+      BlockBook b(shape);
+      ASSERT_TRUE(b.ready);
       RowReorder reorder;
       bool prepared = false;
       {
         EditMemoryLimit limit(extra, EditMemoryLimit::kNoHeapLimit);
-        prepared = reorder.Prepare(&book, &sheet, {0, 0, 2, shape.rows - 1}, order.data());
+        prepared = reorder.Prepare(&b.book, b.sheet, b.block, b.order.data());
         if (!prepared) {
           ASSERT_EQ(EditMemoryLimit::Granted(), 0) << extra;
           ASSERT_EQ(limit.PagesTaken(), 0) << extra;
         } else {
-          done = reorder.Commit(&book);
-          ASSERT_TRUE(done) << extra << " error " << int(book.error);
+          done = reorder.Commit(&b.book);
+          ASSERT_TRUE(done) << extra << " error " << int(b.book.error);
         }
       }
       if (!prepared) {
         ++refusals;
-        ASSERT_EQ(book.error, kWorkbookOutOfMemory) << extra;
-        ASSERT_EQ(SheetBytes(&sheet), before) << extra;
+        ASSERT_EQ(b.book.error, kWorkbookOutOfMemory) << extra;
+        ASSERT_EQ(SheetBytes(b.sheet), b.before) << extra;
         continue;
       }
-      const CellRecord* first = sheet.cells.GetCell(0, 0);
+      const CellRecord* first = b.sheet->cells.GetCell(0, 0);
       ASSERT_NE(first, nullptr);
       EXPECT_EQ(first->Number(), 1.0);
-      EXPECT_TRUE(sheet.cells.CheckInvariants());
+      EXPECT_TRUE(b.sheet->cells.CheckInvariants());
     }
     EXPECT_TRUE(done);
     EXPECT_GT(refusals, 2);
@@ -103,25 +119,21 @@ TEST(RowReorder, PuttingInPlaceFailingAtAnyAllocationMovesNothing) {
     bool done = false;
     int failures = 0;
     for (int granted = 0; granted < 400 && !done; ++granted) {
-      CWorkBook book;
-      ASSERT_TRUE(book.NewDocument());
-      CWorkSheet& sheet = *book.activeWorksheet;
-      std::vector<uint32_t> order;
-      FillBlock(sheet, shape, &order);
-      const std::string before = SheetBytes(&sheet);
+      BlockBook b(shape);
+      ASSERT_TRUE(b.ready);
       RowReorder reorder;
-      ASSERT_TRUE(reorder.Prepare(&book, &sheet, {0, 0, 2, shape.rows - 1}, order.data()));
+      ASSERT_TRUE(reorder.Prepare(&b.book, b.sheet, b.block, b.order.data()));
       const uint32_t charged = BulkPagesCharged();
       {
         EditMemoryLimit limit(EditMemoryLimit::kNoBudget, granted);
-        done = reorder.Commit(&book);
+        done = reorder.Commit(&b.book);
       }
-      ASSERT_TRUE(sheet.cells.CheckInvariants()) << granted;
+      ASSERT_TRUE(b.sheet->cells.CheckInvariants()) << granted;
       if (done)
         break;
       ++failures;
-      ASSERT_EQ(book.error, kWorkbookOutOfMemory) << granted;
-      ASSERT_EQ(SheetBytes(&sheet), before) << granted;
+      ASSERT_EQ(b.book.error, kWorkbookOutOfMemory) << granted;
+      ASSERT_EQ(SheetBytes(b.sheet), b.before) << granted;
       ASSERT_LE(BulkPagesCharged(), charged) << granted;
     }
     EXPECT_TRUE(done);

@@ -74,6 +74,13 @@ class UndoableLines : public ::testing::Test {
     return {SheetBytes(sheet), book.undoHistory.Current(), book.undoHistory.CanRedo(),
             book.undoHistory.Record(0).range.firstColumn, BulkPagesCharged()};
   }
+  // No cell, format or step.
+  void EmptyBook() {
+    book.undoHistory.FreeAll();
+    sheet->cells.Clear(true);
+    sheet->cells.FreePool();
+    sheet->format.Clear(true);
+  }
   // Three steps in a history of three levels, the newest undone unless
   // full is asked: a new step would discard the redo tail, or the oldest.
   void FillHistory(bool full = false) {
@@ -123,10 +130,7 @@ TEST_F(UndoableLines, EditTakenAtTheEdgeIsUndoneAndRedoneUnderTheSameBudget) {
   const std::string text(894, 'x');
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    book.undoHistory.FreeAll();
-    sheet->cells.Clear(true);
-    sheet->cells.FreePool();
-    sheet->format.Clear(true);
+    EmptyBook();
     for (uint32_t row = 28; row <= 600; ++row) {
       if (c.crowded) {
         for (uint16_t column = 0; column < kG; ++column) PutNumber(sheet->cells, column, row, row * 10.0 + column);
@@ -263,10 +267,7 @@ TEST_F(UndoableLines, ArrayResultsGoAndComeBackWholeWithTheLines) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    book.undoHistory.FreeAll();
-    sheet->cells.Clear(true);
-    sheet->cells.FreePool();
-    sheet->format.Clear(true);
+    EmptyBook();
     // Cells around the results, which move with the lines.
     for (uint32_t row = 0; row < 600; row += 7) PutNumber(sheet->cells, 0, row, row);
     PutText(sheet->cells, 12, 5, "right of everything");
@@ -429,10 +430,7 @@ TEST_F(UndoableLines, AdmittedAtItsCountWithTheSpareBlocksAndNotAPageBelow) {
   for (const LinesEdit& e : kLinesEdits) {
     for (const uint32_t shortBy : {1u, 0u}) {
       SCOPED_TRACE(std::string(e.what) + (shortBy ? ", one page short" : ", at the edge"));
-      book.undoHistory.FreeAll();
-      sheet->cells.Clear(true);
-      sheet->cells.FreePool();
-      sheet->format.Clear(true);
+      EmptyBook();
       FillLinesBook(sheet, styles);
       FillHistory();
       const uint32_t operation = e.rows ? (e.insert ? kEditRowsInserted : kEditRowsDeleted)
@@ -465,10 +463,7 @@ TEST_F(UndoableLines, AdmittedAtItsCountWithTheSpareBlocksAndNotAPageBelow) {
 TEST_F(UndoableLines, UndoOnePageShortOfTheWorksheetsCopyIsRefusedAtOnce) {
   for (const LinesEdit& e : kLinesEdits) {
     SCOPED_TRACE(e.what);
-    book.undoHistory.FreeAll();
-    sheet->cells.Clear(true);
-    sheet->cells.FreePool();
-    sheet->format.Clear(true);
+    EmptyBook();
     FillLinesBook(sheet, styles);
     ASSERT_TRUE(EditLinesWithUndo(&book, e.rows, e.insert, e.first, e.last));
     const State before = Now();
@@ -493,10 +488,7 @@ TEST_F(UndoableLines, UndoOnePageShortOfTheWorksheetsCopyIsRefusedAtOnce) {
 TEST_F(UndoableLines, UndoFailingAtAnyAllocationGivesBackEveryPage) {
   for (const LinesEdit& e : kLinesEdits) {
     SCOPED_TRACE(e.what);
-    book.undoHistory.FreeAll();
-    sheet->cells.Clear(true);
-    sheet->cells.FreePool();
-    sheet->format.Clear(true);
+    EmptyBook();
     FillLinesBook(sheet, styles);
     // A formula the reversal rewrites, below and right of the lines.
     PutFormula(sheet->cells, 5, 300, "=R[-250]C[-3]", 0, nullptr, 0, true);
