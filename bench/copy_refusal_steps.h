@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/clipboard/clipboard_ring.h"
-#include "app/clipboard/copy_blocks.h"
+#include "app/clipboard/copy_entry.h"
 #include "core/base/bulk_memory.h"
 #include "core/workbook/workbook.h"
 
@@ -23,19 +23,18 @@ inline bool FillColumnBWithLongTexts(CWorkBook* book, uint32_t lastRow) {
          book->activeWorksheet->cells.TileRangeFromStore(1, 1, 0, lastRow, 1, 1, 0, 0, one.FirstBlock());
 }
 
-// As the copy command does: the text first, beside the entry's pages, then
-// the entry made aside, then its blocks counted again. True when the copy
+// The copy command's steps (MakeCopyEntry) for column B. True when the copy
 // was refused with every page given back.
 inline bool CopyOfColumnBRefusedWhole(CWorkBook* book) {
   UndoHistory ring;
   const uint32_t pages = BulkPagesCharged();
   bool refused = true;
   {
-    const UndoRange column{1, 0, 1, kMaxRow};
     uint64_t length = 0;
+    uint8_t error = 0;
     RingCopy copy(ring, book);
-    refused = !MeasureCopyText(book, book->activeWorksheet, column, RingCopy::RangePages(book, column), &length) ||
-              !copy.OfRange(column) || !CopyBlocksFitNow(true, length);
+    refused = !MakeCopyEntry(copy, book, book->activeWorksheet, UndoRange{1, 0, 1, kMaxRow}, nullptr, nullptr, true,
+                             &length, &error);
   }
   return refused && BulkPagesCharged() == pages;
 }

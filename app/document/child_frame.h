@@ -251,8 +251,8 @@ class CChildFrame : public CMDIChildWindowImpl, public GridViewHost, public Char
   // Delete's work: the selected tree item, container, or cells (their
   // formats alone with formats).
   void DeleteSelection(bool formats);
-  // Makes the clipboard's blocks for the copy once they fit (the
-  // selection's text of the measured length withText, and the private
+  // Makes the clipboard's blocks for a copy whose entry MakeCopyEntry made
+  // (the selection's text of the measured length withText, and the private
   // format's block), lets the copy take its ring slot, names it in the
   // private block and writes the clipboard. 0 when written, else the error
   // to show, with the ring and the clipboard as they were.

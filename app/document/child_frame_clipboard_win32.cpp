@@ -11,6 +11,7 @@
 
 #include "app/clipboard/clipboard_format.h"
 #include "app/clipboard/clipboard_ring.h"
+#include "app/clipboard/copy_entry.h"
 #include "app/clipboard/range_text.h"
 #include "app/clipboard/ring_paste.h"
 #include "app/frame/main_frame.h"
@@ -94,24 +95,13 @@ bool CChildFrame::OnEditCopy() {
   // so that Paste still brings the container back.
   const bool withText =
       view->m_selectedContainer == 0 || view->FindContainer(view->m_selectedContainer) == nullptr;
-  const UndoRange selection = SelectionOf(*view);
-  // The text is measured before the ring entry is made, beside the pages a
-  // range's entry will take: a copy bound to be refused copies nothing.
-  uint64_t length = 0;
-  const uint64_t entryPages =
-      treeItem == nullptr && container == nullptr ? RingCopy::RangePages(&m_workbook, selection) : 0;
-  if (withText && !MeasureCopyText(&m_workbook, sheet, selection, entryPages, &length)) {
-    ShowError(kWorkbookOutOfMemory);
-    return false;
-  }
   // A refused copy changes neither the ring nor the clipboard, so that the
   // next Paste still brings what the clipboard held before.
   RingCopy copy(ClipboardRing(), &m_workbook);
-  const bool made = treeItem != nullptr    ? copy.OfItems(treeItem)
-                    : container != nullptr ? copy.OfContainer(container)
-                                           : copy.OfRange(selection);
-  if (!made) {
-    ShowError(m_workbook.error);
+  uint64_t length = 0;
+  uint8_t error = 0;
+  if (!MakeCopyEntry(copy, &m_workbook, sheet, SelectionOf(*view), treeItem, container, withText, &length, &error)) {
+    ShowError(error);
     return false;
   }
   // What the copy made goes before the message shows.
@@ -128,10 +118,6 @@ uint8_t CChildFrame::PutRingEntryOnClipboard(RingCopy& copy, bool withText, uint
   CDocumentView* view = GetActiveView();
   CWorkSheet* sheet = m_workbook.activeWorksheet;
   if (view == nullptr || sheet == nullptr) return kWorkbookInvalidCacheIndex;
-  // Built and handed over, blocks past the bound would carry the 32-bit
-  // program past its addresses: counted again now that the entry's pages
-  // are charged, before any block is made.
-  if (!CopyBlocksFitNow(withText, textLength)) return kWorkbookOutOfMemory;
   ClipboardBlocks blocks;
   blocks.index = NewGlobal(kPrivateClipboardBlockSize, GMEM_ZEROINIT);
   if (withText) blocks.text = NewGlobal(textLength + 1);

@@ -154,6 +154,20 @@ void BlockStore::Clear(bool free) {
   freeBytes_ = 0;
 }
 
+void BlockStore::ClearToPoolOf(BlockStore* other, uint32_t count) {
+  CellBlock* block = firstBlock_;
+  firstBlock_ = nullptr;
+  Clear(true);
+  while (block) {
+    CellBlock* next = block->next;
+    if (other->poolCount_ < count)
+      other->ReleaseBlock(block, false);
+    else
+      ReleaseBlock(block, true);
+    block = next;
+  }
+}
+
 void BlockStore::Attach(CellBlock* chain) {
   Clear(false);
   AttachChain(chain);
@@ -464,11 +478,13 @@ bool BlockStore::CheckChain(char* message, size_t capacity) const {
 
 bool BlockStore::CopyChainFrom(BlockStore* source) {
   Clear(true);
+  const uint32_t sourcePooled = source->poolCount_;
   CellBlock* last = nullptr;
   for (const CellBlock* from = source->firstBlock_; from; from = from->next) {
     CellBlock* copy = source->TakeBlock();
     if (!copy) {
-      Clear(true);
+      // A copy that failed leaves the source holding the pages it held.
+      ClearToPoolOf(source, sourcePooled);
       return false;
     }
     std::memcpy(copy->payload, from->payload, from->used);

@@ -148,11 +148,16 @@ class BlockStore {
   // Frees pool blocks until at most count are left: blocks an edit reserved
   // go back when it is refused.
   void FreePoolDownTo(uint32_t count);
+  // Empties this store's chain: its blocks make other's pool up to count
+  // blocks (the spare blocks other had before this store took them), the
+  // rest go to the heap. This store's own pool stays.
+  void ClearToPoolOf(BlockStore* other, uint32_t count);
   // Moves up to count spare blocks onto other's pool; the number moved.
   uint32_t GiveSpareBlocks(BlockStore* other, uint32_t count);
   // Empties this store (blocks to the heap) and copies the source's chain
   // block by block, taking blocks from the source's pool before the heap.
-  // False when a block cannot be had; this store is then empty again.
+  // False when a block cannot be had; this store is then empty again and
+  // the source's pool holds the blocks it held.
   bool CopyChainFrom(BlockStore* source);
   // Exchanges everything the two stores hold (chains, pools, page indexes,
   // counts); cannot fail, so an edit made on a copy can be put in place whole.

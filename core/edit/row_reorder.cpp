@@ -86,10 +86,27 @@ bool RowReorder::Prepare(CWorkBook* book, CWorkSheet* sheet, const UndoRange& bl
   }
   CellStore& cells = sheet->cells;
   SheetFormat& format = sheet->format;
+  // The rows' cells are held twice at most: the reordered copy, and the
+  // block's own cells moved out of the way as it moves in. The cells put
+  // back are copied in; those left behind will be when the step is
+  // applied again.
+  const uint64_t copyBlocks = cells.RangeCopyBlocks(b.firstColumn, b.lastColumn, b.firstRow, b.lastRow);
+  const uint64_t putBackBlocks = putBack ? putBack->BlockCount() : 0;
+  // The copy keeps spare blocks for its way back, as a step keeps them, and
+  // so do the block's own cells moved out of the way; the two moves take
+  // what a cells step's moves take, and the gather indexes the block's
+  // pages first: counted before the copy is built, so that a sort that
+  // could not be put in place is refused before it takes a page.
+  const uint64_t indexPages = (b.lastRow >> kPageShift) - (b.firstRow >> kPageShift) + 1;
+  EditRoom room;
+  room.keptBlocks = copyBlocks + putBackBlocks;
+  room.stepBlocks = 2 * kEditSpareBlocks + kCellsStepMoveBlocks + indexPages;
+  // A sort the rows alone rule out is refused before anything is taken.
+  bool done = EditRoomFits(cells, room);
   // The cells of results the new order leaves in no result, kept before
-  // anything moves and before the room is counted.
+  // anything moves, and counted with the rest.
   const uint32_t count = b.lastRow - b.firstRow + 1;
-  bool done = rowTo_.Fill(count, 0);
+  done = done && rowTo_.Fill(count, 0);
   if (done)
     for (uint32_t row = b.firstRow; row <= b.lastRow; ++row) rowTo_[rowIndex[row - b.firstRow] - b.firstRow] = row;
   const CellMoves moves = Moves();
@@ -97,17 +114,10 @@ bool RowReorder::Prepare(CWorkBook* book, CWorkSheet* sheet, const UndoRange& bl
     leftBehind_.reset(new (std::nothrow) CellStore);
     done = leftBehind_ && CopyResultsLeftBehind(cells, moves, leftBehind_.get());
   }
-  // The rows' cells are held twice at most: the reordered copy, and the
-  // block's own cells moved out of the way as it moves in. The cells put
-  // back are copied in; those left behind will be when the step is
-  // applied again.
-  const uint64_t copyBlocks = cells.RangeCopyBlocks(b.firstColumn, b.lastColumn, b.firstRow, b.lastRow);
-  const uint64_t putBackBlocks = putBack ? putBack->BlockCount() : 0;
-  // The copy keeps spare blocks for its way back, as a step keeps them.
-  EditRoom room;
-  room.keptBlocks = copyBlocks + putBackBlocks + (leftBehind_ ? leftBehind_->BlockCount() : 0);
-  room.stepBlocks = kEditSpareBlocks;
-  done = done && EditRoomFits(cells, room);
+  if (done && leftBehind_->BlockCount() > 0) {
+    room.keptBlocks += leftBehind_->BlockCount();
+    done = EditRoomFits(cells, room);
+  }
   if (done) {
     CellCursor cursor;
     for (uint32_t page = b.firstRow >> kPageShift; page <= b.lastRow >> kPageShift; ++page)

@@ -99,7 +99,12 @@ bool SheetBackup::LinesEditFits(CWorkBook* book, CWorkSheet* sheet, uint32_t ope
 
 bool SheetBackup::Take(CWorkSheet* sheet) {
   whole_ = true;
-  return cells_.CopyFrom(&sheet->cells) && format_.CopyFrom(&sheet->format);
+  cellsPooled_ = sheet->cells.PoolCount();
+  runsPooled_ = sheet->format.runs.PoolCount();
+  if (cells_.CopyFrom(&sheet->cells) && format_.CopyFrom(&sheet->format))
+    return true;
+  GiveSpareBlocksBack(sheet);
+  return false;
 }
 
 bool SheetBackup::Take(CWorkSheet* sheet, const CellRange& cells) {
@@ -117,4 +122,11 @@ void SheetBackup::PutBack(CWorkSheet* sheet) {
   else
     sheet->cells.PutRangeBack(range_.firstColumn, range_.lastColumn, range_.firstRow, range_.lastRow, &cells_);
   sheet->format.SwapContents(format_);
+  if (whole_)
+    GiveSpareBlocksBack(sheet);
+}
+
+void SheetBackup::GiveSpareBlocksBack(CWorkSheet* sheet) {
+  cells_.ClearToPoolOf(&sheet->cells, cellsPooled_);
+  format_.runs.ClearToPoolOf(&sheet->format.runs, runsPooled_);
 }

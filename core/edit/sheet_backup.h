@@ -51,14 +51,23 @@ class SheetBackup {
   // exchange of the stores, which cannot fail, or the rectangle's cells
   // moved back in (CellStore::PutRangeBack). Style indexes are those of the
   // time of the copy, so the workbook's styles must not have been compacted
-  // since.
+  // since. A whole copy put back leaves the worksheet's stores as many spare
+  // blocks as they held at the copy, taken from the contents it replaces,
+  // so that the pages charged are as they were.
   void PutBack(CWorkSheet* sheet);
 
  private:
+  // The whole copy took the worksheet's spare blocks into its chain: what
+  // this backup holds (the copy, or the contents it replaced) makes the
+  // worksheet's pools up to what they held again.
+  void GiveSpareBlocksBack(CWorkSheet* sheet);
+
   CellStore cells_;
   SheetFormat format_;
   bool whole_ = true;
   CellRange range_ = {};
+  uint32_t cellsPooled_ = 0;
+  uint32_t runsPooled_ = 0;
 };
 
 #endif

@@ -27,7 +27,10 @@ bool SheetFormat::CopyFrom(SheetFormat* source) {
     return false;
   }
   Clear(true);
+  const uint32_t runsPooled = source->runs.PoolCount();
   if (!runs.CopyRunsFrom(&source->runs) || !rows.CopyFrom(source->rows)) {
+    // The source's spare run blocks the copy took go back to it.
+    runs.ClearToPoolOf(&source->runs, runsPooled);
     Clear(true);
     lastError_ = kSheetFormatOutOfMemory;
     return false;

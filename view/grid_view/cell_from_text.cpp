@@ -61,6 +61,17 @@ bool StoreCellFromText(CWorkBook* book, const TextMeasurer& measurer, const char
   if (!sheet)
     return false;
   const UndoRange cell = {column, row, column, row};
+  // The new record's block and the row's height refitted after it are
+  // counted before the step, with the spare blocks every edit keeps for its
+  // undo and redo: a cell that could not be stored and fitted is refused
+  // before it changes anything.
+  EditRoom room;
+  room.newBlocks = text && text[0] ? 1 : 0;
+  room.stepBlocks = RowTablePagesToReach(sheet->format.rows, row);
+  if (!EditRoomFits(sheet->cells, room)) {
+    book->error = kWorkbookOutOfMemory;
+    return false;
+  }
   if (!book->undoHistory.RecordCells(book, cell))
     return false;
   // A spare block before the old content goes, so that the new record never

@@ -23,8 +23,9 @@ struct CellFromTextResult {
 };
 
 // One cell, with an undo step of its own. False, with the workbook's error
-// and the cell as it was, when the undo step or the new record finds no
-// memory; false also when the row height could not be refitted (the cell is
+// and the cell as it was, when the undo step, the new record or the row's
+// height refitted after it could not fit, counted before the step; false
+// also when the row height could not be refitted all the same (the cell is
 // stored then).
 bool StoreCellFromText(CWorkBook* workbook, const TextMeasurer& measurer, const char* text, uint32_t row,
                        uint16_t column, bool parse, bool autoFormatting, CellFromTextResult* result);

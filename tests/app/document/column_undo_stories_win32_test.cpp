@@ -105,7 +105,7 @@ TEST_F(ColumnUndoStories, AColumnRemovalIsTakenOnlyWhenItsUndoAndRedoFit) {
     PutText(*book, row, kColumnG + 1, text);
   }
   CWorkSheet* sheet = book->activeWorksheet;
-  const std::string before = SheetBytes(sheet);
+  const std::string before = SheetCellsAndRuns(sheet);
   const std::string cellsBefore = SheetCellsAndRuns(sheet);
   const int32_t steps = book->undoHistory.Current();
   bool taken = false;
@@ -119,7 +119,7 @@ TEST_F(ColumnUndoStories, AColumnRemovalIsTakenOnlyWhenItsUndoAndRedoFit) {
     if (!taken) {
       ++refusals;
       ASSERT_EQ(g_boxes, std::vector<std::string>{GetErrorText(kWorkbookOutOfMemory)}) << extra;
-      ASSERT_TRUE(SheetBytes(sheet) == before) << extra;
+      ASSERT_TRUE(SheetCellsAndRuns(sheet) == before) << extra;
       ASSERT_EQ(book->undoHistory.Current(), steps) << extra;
       continue;
     }
@@ -165,6 +165,56 @@ TEST_F(ColumnUndoStories, AnUndoneColumnMakesRoomForTheSameEditAgain) {
     Key('Z', VK_CONTROL);
     ASSERT_EQ(CellCount(), 1u);
   }
+}
+
+// "1" typed into A1 of a book with a few other cells, under a budget
+// raised a page at a time: until it fits it is refused with the
+// out-of-memory message and A1 stays empty; from the first budget that
+// takes it, and at each of the eight pages above, Ctrl+Z takes it back and
+// Ctrl+Y types it again with no message.
+TEST_F(ColumnUndoStories, ACellTypedAtTheEdgeOfTheBudgetIsUndoneAndRedone) {
+  PutText(*book, 1, 0, "beside");
+  PutText(*book, 0, kColumnB, std::string(300, 'b'));
+  PutText(*book, 5, 2, "below");
+  CWorkSheet* sheet = book->activeWorksheet;
+  const auto a1 = [&]() { return sheet->cells.GetCell(0, 0); };
+  const std::string before = SheetCellsAndRuns(sheet);
+  uint32_t first = UINT32_MAX;
+  for (uint32_t extra = 0; extra < 200 && (first == UINT32_MAX || extra <= first + 8); ++extra) {
+    SCOPED_TRACE("pages to spare " + std::to_string(extra));
+    // Each budget starts from the same book and an empty history.
+    book->undoHistory.FreeAll();
+    ASSERT_EQ(SheetCellsAndRuns(sheet), before);
+    BulkBudgetLimit limit(extra);
+    g_boxes.clear();
+    FocusCell(doc, 0, 0);
+    Type("1");
+    Key(VK_RETURN);
+    if (!g_boxes.empty()) {
+      ASSERT_EQ(first, UINT32_MAX) << "refused above the first budget that took it";
+      ASSERT_EQ(g_boxes, std::vector<std::string>{GetErrorText(kWorkbookOutOfMemory)});
+      ASSERT_EQ(a1(), nullptr);
+      ASSERT_EQ(SheetCellsAndRuns(sheet), before);
+      continue;
+    }
+    if (first == UINT32_MAX)
+      first = extra;
+    ASSERT_NE(a1(), nullptr);
+    EXPECT_EQ(a1()->Number(), 1.0);
+    Key('Z', VK_CONTROL);
+    EXPECT_TRUE(g_boxes.empty());
+    EXPECT_EQ(a1(), nullptr);
+    EXPECT_EQ(SheetCellsAndRuns(sheet), before);
+    Key('Y', VK_CONTROL);
+    EXPECT_TRUE(g_boxes.empty());
+    ASSERT_NE(a1(), nullptr);
+    EXPECT_EQ(a1()->Number(), 1.0);
+    Key('Z', VK_CONTROL);
+    EXPECT_TRUE(g_boxes.empty());
+    EXPECT_EQ(a1(), nullptr);
+  }
+  EXPECT_NE(first, UINT32_MAX);
+  EXPECT_GT(first, 0u);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/base/error_code.h"
+#include "core/cells/edit_room.h"
 #include "tests/core/bulk_budget_limit.h"
 #include "tests/core/page_count.h"
 
@@ -229,6 +230,65 @@ TEST(WorksheetValue, AFillThatWouldSplitTheBlocksBesideItIsRefusedAtOnce) {
   EXPECT_EQ(CellCount(cells), before);
   EXPECT_TRUE(FillRangeWithValue(&cells, {7, 0, 7, 0}, Number(1)));
   EXPECT_EQ(CellCount(cells), before + 1);
+}
+
+// Fills over cells that must move aside first, under a budget raised a
+// page at a time: every fill refused takes no page at any moment and
+// leaves the cells; the first one taken completes, its cells moved aside
+// and its new ones written within the pages it counted.
+TEST(WorksheetValue, AFillIsRefusedAtOnceUntilItCompletesWithinItsCount) {
+  const struct {
+    const char* what;
+    CellRange range;
+    uint16_t textLength;
+  } cases[] = {
+      {"a column over long texts", {3, 0, 3, 2999}, 300},
+      {"a block among the texts", {2, 100, 4, 899}, 40},
+      {"a few cells", {3, 10, 3, 12}, 1000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string existing(200, 'e');
+    const std::string text(c.textLength, 'n');
+    bool done = false;
+    int refusals = 0;
+    for (uint32_t extra = 0; extra < 400 && !done; ++extra) {
+      CellStore cells;
+      ASSERT_TRUE(FillRangeWithValue(&cells, {2, 0, 4, 2999}, Text(existing.c_str())));
+      cells.FreePool();
+      const uint32_t before = CellCount(cells);
+      BulkBudgetLimit limit(extra);
+      const PageCount pages;
+      done = FillRangeWithValue(&cells, c.range, Text(text.c_str()));
+      if (done)
+        break;
+      ++refusals;
+      ASSERT_TRUE(pages.Untouched()) << extra << ": held " << pages.Held();
+      ASSERT_EQ(CellCount(cells), before) << extra;
+    }
+    EXPECT_TRUE(done);
+    EXPECT_GT(refusals, 0);
+  }
+}
+
+// One page short of the new cells' blocks, the blocks the cells moved
+// aside keep for coming back and the spare blocks of every edit, a fill is
+// refused by its count alone: no page taken, no step along the cells.
+TEST(WorksheetValue, AFillOnePageShortOfItsNewBlocksAndSparesIsRefusedWithoutAWalk) {
+  CellStore cells;
+  const std::string existing(200, 'e');
+  ASSERT_TRUE(FillRangeWithValue(&cells, {2, 0, 4, 2999}, Text(existing.c_str())));
+  cells.FreePool();
+  const uint32_t before = CellCount(cells);
+  const std::string text(300, 'n');
+  const uint64_t newBlocks = CellStore::BlocksForRecords(3000, kTextCellHeadSize + text.size());
+  BulkBudgetLimit limit(uint32_t(newBlocks + kCellsStepMoveBlocks + kEditSpareBlocks - 1));
+  const PageCount pages;
+  const uint64_t steps = BlockStore::BlockSteps();
+  EXPECT_FALSE(FillRangeWithValue(&cells, {3, 0, 3, 2999}, Text(text.c_str())));
+  EXPECT_EQ(BlockStore::BlockSteps(), steps);
+  EXPECT_TRUE(pages.Untouched()) << "held " << pages.Held();
+  EXPECT_EQ(CellCount(cells), before);
 }
 
 }  // namespace

@@ -332,4 +332,63 @@ TEST(CellStoreMove, ReachCopyHoldsWhatADeletionTakes) {
   }
 }
 
+// A write that failed part way, rolled back with no page left and the
+// heap dry: its cells deleted, the cells it replaced come back in the
+// blocks the deletion emptied, which a write between cells that stay
+// empties only in part, and the chain is packed back to the blocks it had,
+// giving back the pages the write took.
+TEST(CellStoreMove, RollbackOfAFailedWriteTakesNoPageAndGivesBackTheWrites) {
+  const struct {
+    const char* what;
+    Rect rect;
+    uint32_t textLength;
+  } cases[] = {
+      {"a column between columns that stay", {1, 1, 0, 2999}, 120},
+      {"the first column", {0, 0, 0, 2999}, 40},
+      {"rows in the middle, all columns", {0, kMaxColumn, 1000, 1199}, 300},
+      {"a block of two columns", {1, 2, 500, 2499}, 60},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CellStore store;
+    for (uint32_t row = 0; row < 3000; ++row)
+      for (uint16_t column = 0; column < 4; ++column) {
+        Bytes cell(kNumberCellSize);
+        BuildNumberCell(cell.data(), cell.size(), row, column, row * 4.0 + column, 0);
+        ASSERT_TRUE(store.InsertCell(AsCellRecord(cell.data()), nullptr));
+      }
+    store.FreePool();
+    const Model before = ModelOf(store);
+    const uint32_t blocksBefore = store.BlockCount();
+    const uint32_t chargedBefore = BulkPagesCharged();
+    CellStore saved;
+    ASSERT_TRUE(store.MoveReachTo(c.rect.firstColumn, c.rect.lastColumn, c.rect.firstRow, c.rect.lastRow, &saved));
+    // The write's new texts, over every place of the rectangle's first
+    // columns: between the cells that stay wherever those lie beside it.
+    const std::string text(c.textLength, 't');
+    Bytes cell(kTextCellHeadSize + text.size());
+    const uint16_t lastColumn = c.rect.lastColumn == kMaxColumn ? 3 : c.rect.lastColumn;
+    for (uint32_t row = c.rect.firstRow; row <= c.rect.lastRow; ++row)
+      for (uint16_t column = c.rect.firstColumn; column <= lastColumn; ++column) {
+        BuildTextCell(cell.data(), cell.size(), row, column, text.data(), uint16_t(text.size()), 0);
+        ASSERT_TRUE(store.InsertCell(AsCellRecord(cell.data()), nullptr));
+      }
+    ASSERT_GT(store.BlockCount(), blocksBefore);
+    store.FreePool();
+    saved.FreePool();
+    bool back = false;
+    {
+      AllocationLimit heap(0);
+      BulkBudgetLimit budget(0);
+      back = store.PutRangeBack(c.rect.firstColumn, c.rect.lastColumn, c.rect.firstRow, c.rect.lastRow, &saved,
+                                blocksBefore);
+    }
+    ASSERT_TRUE(back);
+    ExpectValid(store, "rolled back");
+    EXPECT_EQ(ModelOf(store), before);
+    EXPECT_LE(store.BlockCount(), blocksBefore);
+    EXPECT_LE(BulkPagesCharged(), chargedBefore);
+  }
+}
+
 }  // namespace

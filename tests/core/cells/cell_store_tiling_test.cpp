@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/cells/cell_record_buffer.h"
 #include "core/cells/cell_store.h"
 #include "tests/core/allocation_limit.h"
 #include "tests/core/bulk_budget_limit.h"
@@ -357,3 +358,48 @@ TEST(CellStoreTiling, ACopyThatCouldNotFitIsRefusedBeforeItChangesAnything) {
 }
 
 }  // namespace
+
+// The room a tiling may count on is the target's spare blocks and the pages
+// left in the budget, never the blocks its cells fill: at the last budget
+// that holds every copy the tiling is taken, at one page fewer it is
+// refused with the cells and the pages charged as they were, however many
+// blocks of cells the target holds elsewhere.
+TEST(CellStoreTiling, TheRoomOfACopyIsThePoolAndTheBudgetNotTheCells) {
+  const struct {
+    uint32_t targetBlocks;  // full blocks of the target's own, below the copies
+    uint32_t spare;         // blocks in the target's pool
+    uint32_t copies;        // copies of a record that fills a block
+  } cases[] = {{0, 0, 5}, {30, 0, 5}, {30, 4, 9}, {80, 2, 40}};
+  for (const auto& c : cases) {
+    for (const uint32_t shortBy : {1u, 0u}) {
+      SCOPED_TRACE(std::to_string(c.targetBlocks) + " blocks, " + std::to_string(c.spare) + " spare, " +
+                   std::to_string(c.copies) + " copies, " + (shortBy ? "one page short" : "at the edge"));
+      const std::string text(kLongestRecordText, 'f');
+      Bytes cell(kTextCellHeadSize + text.size());
+      CellStore source;
+      BuildTextCell(cell.data(), cell.size(), 0, 0, text.data(), uint16_t(text.size()), 0);
+      ASSERT_TRUE(source.InsertCell(AsCellRecord(cell.data()), nullptr));
+      CellStore target;
+      for (uint32_t k = 0; k < c.targetBlocks; ++k) {
+        BuildTextCell(cell.data(), cell.size(), 100000 + k, 3, text.data(), uint16_t(text.size()), 0);
+        ASSERT_TRUE(target.InsertCell(AsCellRecord(cell.data()), nullptr));
+      }
+      target.FreePool();
+      ASSERT_TRUE(target.ReserveSpareBlocks(c.spare));
+      ASSERT_EQ(target.BlockCount(), c.targetBlocks);
+      const std::vector<Bytes> before = RecordsOf(target);
+      BulkBudgetLimit limit(c.copies - c.spare - shortBy);
+      const uint32_t charged = BulkPagesCharged();
+      const bool taken = target.TileRangeFromStore(0, 0, 0, c.copies - 1, 0, 0, 0, 0, source);
+      if (shortBy) {
+        EXPECT_FALSE(taken);
+        EXPECT_EQ(target.LastError(), kCellStoreOutOfMemory);
+        EXPECT_EQ(RecordsOf(target), before);
+        EXPECT_EQ(BulkPagesCharged(), charged);
+      } else {
+        EXPECT_TRUE(taken);
+        EXPECT_EQ(RecordsOf(target).size(), before.size() + c.copies);
+      }
+    }
+  }
+}

@@ -11,7 +11,9 @@
 
 #include "core/allocation_limit.h"
 #include "core/array_result_owners.h"
+#include "core/edit_memory_limit.h"
 #include "core/base/bulk_memory.h"
+#include "core/edit/sheet_backup.h"
 #include "core/edit/undoable_lines.h"
 #include "core/eval_test_cells.h"
 #include "core/sheet_bytes.h"
@@ -73,6 +75,13 @@ class UndoableLines : public ::testing::Test {
     return {SheetBytes(sheet), book.undoHistory.Current(), book.undoHistory.CanRedo(),
             book.undoHistory.Record(0).range.firstColumn, BulkPagesCharged()};
   }
+  // No cell, format or step.
+  void EmptyBook() {
+    book.undoHistory.FreeAll();
+    sheet->cells.Clear(true);
+    sheet->cells.FreePool();
+    sheet->format.Clear(true);
+  }
   // Three steps in a history of three levels, the newest undone unless
   // full is asked: a new step would discard the redo tail, or the oldest.
   void FillHistory(bool full = false) {
@@ -122,10 +131,7 @@ TEST_F(UndoableLines, EditTakenAtTheEdgeIsUndoneAndRedoneUnderTheSameBudget) {
   const std::string text(894, 'x');
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    book.undoHistory.FreeAll();
-    sheet->cells.Clear(true);
-    sheet->cells.FreePool();
-    sheet->format.Clear(true);
+    EmptyBook();
     for (uint32_t row = 28; row <= 600; ++row) {
       if (c.crowded) {
         for (uint16_t column = 0; column < kG; ++column) PutNumber(sheet->cells, column, row, row * 10.0 + column);
@@ -241,10 +247,7 @@ TEST_F(UndoableLines, ArrayResultsGoAndComeBackWholeWithTheLines) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    book.undoHistory.FreeAll();
-    sheet->cells.Clear(true);
-    sheet->cells.FreePool();
-    sheet->format.Clear(true);
+    EmptyBook();
     // Cells around the results, which move with the lines.
     for (uint32_t row = 0; row < 600; row += 7) PutNumber(sheet->cells, 0, row, row);
     PutText(sheet->cells, 12, 5, "right of everything");
@@ -485,6 +488,127 @@ TEST_F(UndoableLines, FailedUndoKeepsTheViewsCachedSizes) {
   ASSERT_TRUE(undone);
   EXPECT_GT(failures, 1);
   EXPECT_EQ(sheet->format.defaultColumnWidth, 64);
+}
+
+
+// Lines of long texts among numbers and runs, for the tests below.
+void FillLinesBook(CWorkSheet* sheet, const uint16_t* styles) {
+  for (uint32_t row = 0; row < 400; ++row) {
+    PutNumber(sheet->cells, 0, row, row);
+    PutText(sheet->cells, 2, row, std::string(250 + row % 40, char('a' + row % 26)));
+    if (row % 3 == 0) {
+      ASSERT_TRUE(sheet->format.runs.InsertRun({1, 3, row, styles[row % 3]}, nullptr));
+    }
+  }
+}
+
+struct LinesEdit {
+  const char* what;
+  bool rows;
+  bool insert;
+  uint32_t first, last;
+};
+const LinesEdit kLinesEdits[] = {
+    {"rows 10-59 inserted", true, true, 10, 59},
+    {"rows 10-59 removed", true, false, 10, 59},
+    {"column C inserted", false, true, 2, 2},
+    {"columns B:C removed", false, false, 1, 2},
+};
+
+// A line edit is admitted exactly when the blocks it counts for itself, its
+// undo and its redo and the spare blocks every edit keeps fit what the
+// worksheet may count on: with those pages left it is taken, with one fewer
+// refused, leaving everything as it was.
+TEST_F(UndoableLines, AdmittedAtItsCountWithTheSpareBlocksAndNotAPageBelow) {
+  for (const LinesEdit& e : kLinesEdits) {
+    for (const uint32_t shortBy : {1u, 0u}) {
+      SCOPED_TRACE(std::string(e.what) + (shortBy ? ", one page short" : ", at the edge"));
+      EmptyBook();
+      FillLinesBook(sheet, styles);
+      FillHistory();
+      const uint32_t operation = e.rows ? (e.insert ? kEditRowsInserted : kEditRowsDeleted)
+                                        : (e.insert ? kEditColumnsInserted : kEditColumnsDeleted);
+      const CellRange area = e.rows ? CellRange{0, e.first, kMaxColumn, e.last}
+                                    : CellRange{uint16_t(e.first), 0, uint16_t(e.last), kMaxRow};
+      const uint64_t blocks = SheetBackup::LinesEditBlocks(&book, sheet, operation, area);
+      ASSERT_GT(blocks, 0u);
+      ASSERT_LT(blocks, 100000u);
+      const State before = Now();
+      SetBulkBudgetForTesting(
+          uint32_t(BulkPagesCharged() + blocks + kEditSpareBlocks - sheet->cells.PoolCount() - shortBy));
+      book.error = kWorkbookNoError;
+      const bool taken = EditLinesWithUndo(&book, e.rows, e.insert, e.first, e.last);
+      SetBulkBudgetForTesting(kBulkBudgetPages);
+      if (shortBy) {
+        EXPECT_FALSE(taken);
+        EXPECT_EQ(book.error, kWorkbookOutOfMemory);
+        EXPECT_TRUE(Now() == before);
+      } else {
+        EXPECT_TRUE(taken) << int(book.error);
+      }
+    }
+  }
+}
+
+// The undo of a line edit keeps the whole worksheet aside before it moves
+// anything: one page short of that copy and the spare blocks, it is refused
+// at once, taking no block or page, with everything as it was.
+TEST_F(UndoableLines, UndoOnePageShortOfTheWorksheetsCopyIsRefusedAtOnce) {
+  for (const LinesEdit& e : kLinesEdits) {
+    SCOPED_TRACE(e.what);
+    EmptyBook();
+    FillLinesBook(sheet, styles);
+    ASSERT_TRUE(EditLinesWithUndo(&book, e.rows, e.insert, e.first, e.last));
+    const State before = Now();
+    const uint64_t copy = SheetBackup::WholeCopyBlocks(*sheet);
+    bool undone = true;
+    {
+      EditMemoryLimit limit(int64_t(copy + kEditSpareBlocks - sheet->cells.PoolCount() - 1),
+                            EditMemoryLimit::kNoHeapLimit);
+      undone = book.UndoStep();
+      EXPECT_EQ(EditMemoryLimit::Granted(), 0);
+    }
+    EXPECT_FALSE(undone);
+    EXPECT_EQ(book.error, kWorkbookOutOfMemory);
+    EXPECT_TRUE(Now() == before);
+  }
+}
+
+// An undo or redo of a line edit that runs out of memory at any allocation
+// puts the worksheet back and gives back every page it took: the cells and
+// formats, the history and the pages charged are as before it, and once
+// the heap grants enough it completes.
+TEST_F(UndoableLines, UndoFailingAtAnyAllocationGivesBackEveryPage) {
+  for (const LinesEdit& e : kLinesEdits) {
+    SCOPED_TRACE(e.what);
+    EmptyBook();
+    FillLinesBook(sheet, styles);
+    // A formula the reversal rewrites, below and right of the lines.
+    PutFormula(sheet->cells, 5, 300, "=R[-250]C[-3]", 0, nullptr, 0, true);
+    ASSERT_TRUE(EditLinesWithUndo(&book, e.rows, e.insert, e.first, e.last));
+    for (const bool undo : {true, false}) {
+      SCOPED_TRACE(undo ? "undo" : "redo");
+      const State before = Now();
+      bool done = false;
+      int failures = 0;
+      for (int granted = 0; granted < 2000 && !done; ++granted) {
+        {
+          EditMemoryLimit limit(EditMemoryLimit::kNoBudget, granted);
+          done = undo ? book.UndoStep() : book.RedoStep();
+        }
+        if (done) break;
+        ++failures;
+        ASSERT_EQ(book.error, kWorkbookOutOfMemory) << granted;
+        const State now = Now();
+        ASSERT_EQ(now.sheet, before.sheet) << granted;
+        ASSERT_EQ(now.current, before.current) << granted;
+        ASSERT_EQ(now.canRedo, before.canRedo) << granted;
+        ASSERT_EQ(now.charged, before.charged) << granted;
+      }
+      ASSERT_TRUE(done);
+      EXPECT_GT(failures, 1);
+    }
+  }
 }
 
 }  // namespace

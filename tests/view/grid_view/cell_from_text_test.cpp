@@ -11,6 +11,7 @@
 #include "core/cells/block_store.h"
 #include "core/workbook/workbook.h"
 #include "tests/core/edit_memory_limit.h"
+#include "tests/core/bulk_budget_limit.h"
 #include "view/draw_context/portable_text_measurer.h"
 #include "view/grid_view/autoscroll_steps.h"
 
@@ -191,6 +192,41 @@ TEST_F(CellFromText, ARangeRefusedPartWayKeepsThePagesAndTheRowsHeights) {
     ASSERT_TRUE(book->UndoStep());
     book->undoHistory.FreeAll();
   }
+}
+
+// A cell typed far below the rows the row table reaches, under a budget
+// raised a page at a time: until its record and the row's refitted height
+// fit, it is refused with the cell, the history and the pages charged as
+// they were; the first budget that takes it stores and fits it, and its
+// undo and redo run under that budget.
+TEST_F(CellFromText, ACellIsRefusedUntilItsRowsHeightFitsToo) {
+  const std::string filler(900, 'f');
+  for (uint16_t c = 2; c < 6; ++c) ASSERT_TRUE(Store(filler.c_str(), true, true, 2, c));
+  const uint32_t row = 9000;
+  const int32_t steps = book->undoHistory.Current();
+  bool taken = false;
+  uint32_t extra = 0;
+  for (; extra < 40 && !taken; ++extra) {
+    BulkBudgetLimit limit(extra);
+    const uint32_t charged = BulkPagesCharged();
+    book->error = kWorkbookNoError;
+    taken = Store("12", true, true, row, 1);
+    if (!taken) {
+      ASSERT_EQ(book->error, kWorkbookOutOfMemory) << extra;
+      ASSERT_EQ(Cell(row, 1), nullptr) << extra;
+      ASSERT_EQ(book->undoHistory.Current(), steps) << extra;
+      ASSERT_EQ(BulkPagesCharged(), charged) << extra;
+      continue;
+    }
+    ASSERT_NE(Cell(row, 1), nullptr);
+    EXPECT_GE(sheet->format.rows.Count(), row + 1);
+    ASSERT_TRUE(book->UndoStep()) << int(book->error);
+    EXPECT_EQ(Cell(row, 1), nullptr);
+    ASSERT_TRUE(book->RedoStep()) << int(book->error);
+    EXPECT_NE(Cell(row, 1), nullptr);
+  }
+  EXPECT_TRUE(taken);
+  EXPECT_GT(extra, 2u);
 }
 
 // A range takes the text as if it was typed into each of its cells (every

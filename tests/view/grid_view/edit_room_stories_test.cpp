@@ -20,6 +20,7 @@
 #include "tests/core/allocation_limit.h"
 #include "tests/core/bulk_budget_limit.h"
 #include "tests/core/page_count.h"
+#include "tests/core/store_records.h"
 #include "test_random.h"
 #include "test_seed.h"
 #include "view/draw_context/portable_text_measurer.h"
@@ -28,15 +29,6 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-std::vector<Bytes> CellsOf(const CellStore& store) {
-  std::vector<Bytes> cells;
-  ForEachRecord(store, [&](const CellRecord& record) {
-    cells.emplace_back(record.Bytes(), record.Bytes() + record.Size());
-    return true;
-  });
-  return cells;
-}
 
 class EditRoomStories : public ::testing::Test {
  protected:
