@@ -125,12 +125,24 @@ bool UndoCellsAndStyles(CWorkBook* book, CWorkSheet* sheet, int32_t index) {
   CellStore* kept = cells && step.snapshot ? &step.snapshot->cells : nullptr;
   if (kept && !GatherSpareBlocks(&sheet->cells, kept, kCellsStepMoveBlocks, kCellsStepSpareBlocks))
     return Fail(book, kWorkbookOutOfMemory);
-  if (!history.SnapshotRange(book, sheet, rect, kUndoScratchRecord, cells, formats, true)) {
+  // The step's spare run blocks take the copy of the present formats; those
+  // left, in the worksheet's pool, the formats put back.
+  StyleRunStore* keptRuns = formats && step.snapshot ? &step.snapshot->format.runs : nullptr;
+  StyleRunStore& runs = sheet->format.runs;
+  const uint32_t runsPooled = runs.PoolCount();
+  if (!history.SnapshotRange(book, sheet, rect, kUndoScratchRecord, cells, formats, true, 0, keptRuns)) {
     if (kept)
       KeepSpareBlocks(kept, &sheet->cells, kCellsStepSpareBlocks);
     return false;
   }
   UndoRecord& scratch = history.Record(kUndoScratchRecord);
+  if (keptRuns)
+    scratch.snapshot->format.runs.GiveSpareBlocks(&runs, UINT32_MAX);
+  // Blocks beyond those the worksheet's runs had spare go to the step.
+  const auto runsSpareTo = [&](StyleRunStore* to) {
+    if (runs.PoolCount() > runsPooled)
+      runs.GiveSpareBlocks(to, runs.PoolCount() - runsPooled);
+  };
   bool done = !formats || history.RestoreCellsAndStyles(book, sheet, rect, index, false, true);
   if (done && cells && !sheet->cells.MoveCellsFrom(kept))
     done = Fail(book, kWorkbookOutOfMemory);
@@ -151,6 +163,10 @@ bool UndoCellsAndStyles(CWorkBook* book, CWorkSheet* sheet, int32_t index) {
       scratch.snapshot->cells.GiveSpareBlocks(&sheet->cells, UINT32_MAX);
       KeepSpareBlocks(kept, &sheet->cells, kCellsStepSpareBlocks);
     }
+    if (keptRuns) {
+      scratch.snapshot->format.runs.GiveSpareBlocks(keptRuns, UINT32_MAX);
+      runsSpareTo(keptRuns);
+    }
     history.Free(kUndoScratchRecord);
     std::memset(&scratch, 0, sizeof(UndoRecord));
     return Fail(book, error);
@@ -159,8 +175,14 @@ bool UndoCellsAndStyles(CWorkBook* book, CWorkSheet* sheet, int32_t index) {
     kept->GiveSpareBlocks(&sheet->cells, UINT32_MAX);
     KeepSpareBlocks(&scratch.snapshot->cells, &sheet->cells, kCellsStepSpareBlocks);
   }
+  if (keptRuns)
+    runsSpareTo(&scratch.snapshot->format.runs);
   history.Free(index);
   history.MoveScratchInto(index);
+  // The step's next application finds its blocks as this one did: those
+  // the formats put back left, and those the formats it kept gave back.
+  if (keptRuns)
+    history.KeepFormatsRoom(book, index);
   return true;
 }
 
@@ -342,6 +364,7 @@ bool UndoLinesChange(CWorkBook* book, CWorkSheet* sheet, int32_t index) {
   if (!inserted && step.storageKind != kUndoOwnsCellsAndFormats)
     return Fail(book, kWorkbookInvalidCacheIndex);
   std::unique_ptr<SheetBackup> backup(new (std::nothrow) SheetBackup);
+  SheetBackup::ReleaseSpareBlocks(sheet);
   if (!backup || !SheetBackup::WholeCopyFits(*sheet) || !backup->Take(sheet))
     return Fail(book, kWorkbookOutOfMemory);
   // Blocks the formulas' array constants park in the evaluator's spare pool

@@ -119,7 +119,7 @@ bool UndoHistory::RestoreCells(CWorkBook* book, CWorkSheet* sheet, int32_t index
 }
 
 bool UndoHistory::SnapshotRange(CWorkBook* book, CWorkSheet* sheet, const UndoRange& rect, int32_t index, bool cells,
-                                bool formats, bool moveCells, uint32_t keepSpare) {
+                                bool formats, bool moveCells, uint32_t keepSpare, StyleRunStore* spareRuns) {
   UndoRecord& record = records_[index];
   CWorkSheet* snapshot = NewWorksheet(sheet->name, 1);
   if (!snapshot || !ValidRange(rect)) {
@@ -127,6 +127,13 @@ bool UndoHistory::SnapshotRange(CWorkBook* book, CWorkSheet* sheet, const UndoRa
     book->error = kWorkbookOutOfMemory;
     return false;
   }
+  if (formats && spareRuns)
+    spareRuns->GiveSpareBlocks(&snapshot->format.runs, UINT32_MAX);
+  const auto discard = [&] {
+    if (spareRuns)
+      snapshot->format.runs.GiveSpareBlocks(spareRuns, UINT32_MAX);
+    delete snapshot;
+  };
   bool copied = true;
   if (cells && !moveCells)
     copied = snapshot->cells.CopyRangeToStore(rect.firstColumn, rect.lastColumn, rect.firstRow, rect.lastRow,
@@ -140,7 +147,7 @@ bool UndoHistory::SnapshotRange(CWorkBook* book, CWorkSheet* sheet, const UndoRa
       if (!TransferFormatStyles(&snapshot->format, book->styles, &styles_)) {
         ReleaseUnusedStyles();
         if (!TransferFormatStyles(&snapshot->format, book->styles, &styles_)) {
-          delete snapshot;
+          discard();
           book->error = kWorkbookTooManyStyles;
           return false;
         }
@@ -153,7 +160,7 @@ bool UndoHistory::SnapshotRange(CWorkBook* book, CWorkSheet* sheet, const UndoRa
     copied = sheet->cells.MoveReachTo(rect.firstColumn, rect.lastColumn, rect.firstRow, rect.lastRow,
                                       &snapshot->cells, keepSpare);
   if (!copied) {
-    delete snapshot;
+    discard();
     book->error = kWorkbookOutOfMemory;
     return false;
   }
@@ -362,6 +369,38 @@ void UndoHistory::FinishCellsEdit() {
   // The step keeps its spare blocks for its undo and redo.
   if (current_ >= 0 && records_[current_].snapshot)
     records_[current_].snapshot->cells.FreePoolDownTo(kCellsStepSpareBlocks);
+}
+
+uint64_t UndoHistory::FormatsStepBlocks(const CWorkSheet& sheet, int32_t index) const {
+  const UndoRecord& step = records_[index];
+  if (!step.snapshot || step.storageKind < kUndoOwnsFormats || step.storageKind > kUndoOwnsCellsAndFormats)
+    return 0;
+  const StyleRunStore& runs = sheet.format.runs;
+  const UndoRange& r = {step.snapshotFirst.column, step.snapshotFirst.row, step.snapshotLast.column,
+                        step.snapshotLast.row};
+  const uint64_t copy = runs.RectCopyBlocks(r.firstColumn, r.lastColumn, r.firstRow, r.lastRow);
+  const uint64_t fill =
+      runs.RectFillBlocks(r.firstColumn, r.lastColumn, r.firstRow, r.lastRow, step.snapshot->format.runs.RunCount());
+  return copy + fill;
+}
+
+bool UndoHistory::KeepFormatsRoom(CWorkBook* book, int32_t index) {
+  CWorkSheet* sheet = book->activeWorksheet;
+  const UndoRecord& step = records_[index];
+  if (!sheet || !step.snapshot)
+    return true;
+  StyleRunStore& spare = step.snapshot->format.runs;
+  const uint32_t pooled = spare.PoolCount();
+  const uint64_t blocks = FormatsStepBlocks(*sheet, index);
+  if (blocks <= pooled) {
+    spare.FreePoolDownTo(uint32_t(blocks));
+    return true;
+  }
+  if (blocks < kBulkBudgetPages && spare.ReserveSpareBlocks(uint32_t(blocks)))
+    return true;
+  spare.FreePoolDownTo(pooled);
+  book->error = kWorkbookOutOfMemory;
+  return false;
 }
 
 bool UndoHistory::RecordCellsMovedOut(CWorkBook* book, const UndoRange& range) {

@@ -15,6 +15,8 @@
 #include "core/model/tree_item.h"
 #include "core/workbook/kept_formula_texts.h"
 
+class StyleRunStore;
+
 class CWorkBook;
 class CWorkSheet;
 class ContainerRecord;
@@ -248,6 +250,16 @@ class UndoHistory {
   bool RecordCellsForEdit(CWorkBook* book, const UndoRange& range, bool formats, uint64_t newBlocks);
   // The edit done: the step keeps its spare blocks for its undo and redo.
   void FinishCellsEdit();
+  // The blocks the next application of step index, which keeps formats,
+  // takes from the worksheet's runs and its own: a copy of the runs now in
+  // its rectangle, and the fill of the rectangle with the runs it keeps.
+  uint64_t FormatsStepBlocks(const CWorkSheet& sheet, int32_t index) const;
+  // Step index keeps those blocks spare in its own runs' pool, so that its
+  // undo and redo copy and put back formats with blocks no later edit can
+  // take. Called once its edit changed the formats; false, with the pool
+  // as it was and the workbook's error kWorkbookOutOfMemory, when the
+  // budget has not that many, and the edit must then be taken back.
+  bool KeepFormatsRoom(CWorkBook* book, int32_t index);
   // An edit that failed part way after recording its cells step (the newest,
   // of the worksheet): the rectangle gets back the cells and formats the step
   // kept, the worksheet's chain is packed back to the blocks it had, and the
@@ -273,9 +285,12 @@ class UndoHistory {
   // With moveCells the cells an edit of the rectangle replaces move into
   // the snapshot rather than being copied (CellStore::MoveReachTo), array
   // results whole, leaving the rectangle empty, and the snapshot's pool
-  // keeps keepSpare blocks taken with the move's own.
+  // keeps keepSpare blocks taken with the move's own. The copy of the
+  // formats takes the spare blocks of spareRuns first; those left stay in
+  // the snapshot's pool, and go back to spareRuns when the snapshot fails.
   bool SnapshotRange(CWorkBook* book, CWorkSheet* sheet, const UndoRange& rect, int32_t index, bool cells,
-                     bool formats, bool moveCells = false, uint32_t keepSpare = 0);
+                     bool formats, bool moveCells = false, uint32_t keepSpare = 0,
+                     StyleRunStore* spareRuns = nullptr);
   // Puts the saved cell of a single-cell record back, byte for byte; an
   // array formula covering the cell goes with its whole result.
   bool RestoreCells(CWorkBook* book, CWorkSheet* sheet, int32_t index);
