@@ -74,42 +74,34 @@ struct ActionRule {
   const char* knownFault;
 };
 
-// An edit admitted by the room its own step takes, not by what its undo
-// and redo will need: with a few pages spare it is taken and its undo
-// answers out of memory.
-#define UNDO_ROOM_FAULT "its undo may not fit the budget the edit was admitted by"
-
 // An edit that cuts an array result leaves the cells of it that it did not
 // write, owned by no formula, until the next recalculation.
 #define CUT_RESULT_FAULT "it may leave cells of an array result it cut that no formula owns"
 
 constexpr ActionRule kActionRules[kActionKinds] = {
-    {"type into a cell", true, true, false, true, UNDO_ROOM_FAULT},
-    {"type into a range", true, false, false, true,
+    {"type into a cell", true, true, true, true, nullptr},
+    {"type into a range", true, false, true, true,
      "typing over a range that runs out of memory part way is rolled back, but the book keeps pages the edit "
-     "took, and the automatic heights of the rows it reached are lost; " UNDO_ROOM_FAULT},
-    {"delete cells", true, true, false, true, UNDO_ROOM_FAULT},
-    {"delete formats", true, true, false, true, UNDO_ROOM_FAULT},
-    {"data series", true, true, false, false, UNDO_ROOM_FAULT "; " CUT_RESULT_FAULT},
-    {"paste", true, true, false, false, UNDO_ROOM_FAULT "; " CUT_RESULT_FAULT},
-    {"move a range", true, true, false, false, UNDO_ROOM_FAULT "; " CUT_RESULT_FAULT},
-    {"copy a range", true, true, false, false, UNDO_ROOM_FAULT "; " CUT_RESULT_FAULT},
+     "took, and the automatic heights of the rows it reached are lost"},
+    {"delete cells", true, true, true, true, nullptr},
+    {"delete formats", true, true, true, true, nullptr},
+    {"data series", true, true, true, false, CUT_RESULT_FAULT},
+    {"paste", true, true, true, false, CUT_RESULT_FAULT},
+    {"move a range", true, true, true, false, CUT_RESULT_FAULT},
+    {"copy a range", true, true, true, false, CUT_RESULT_FAULT},
     {"transpose", true, true, true, false, CUT_RESULT_FAULT},
-    {"insert rows", true, true, false, false, UNDO_ROOM_FAULT "; " CUT_RESULT_FAULT},
-    {"remove rows", true, true, false, true, UNDO_ROOM_FAULT},
-    {"insert columns", true, true, false, false, UNDO_ROOM_FAULT "; " CUT_RESULT_FAULT},
-    {"remove columns", true, true, false, true, UNDO_ROOM_FAULT},
-    {"sort", true, true, false, false, UNDO_ROOM_FAULT "; " CUT_RESULT_FAULT},
-    {"apply a style", true, true, false, true, UNDO_ROOM_FAULT},
-    {"undo", true, false, false, false,
-     "a refused undo keeps pages it took and loses the automatic heights of the step's rows; the redo of an undo "
-     "taken under a lowered budget may not fit it; " CUT_RESULT_FAULT},
-    {"redo", true, false, false, true,
-     "a refused redo keeps pages it took and loses the automatic heights of the step's rows; the undo of a redo "
-     "taken under a lowered budget may not fit it"},
+    {"insert rows", true, true, true, false, CUT_RESULT_FAULT},
+    {"remove rows", true, true, true, true, nullptr},
+    {"insert columns", true, true, true, false, CUT_RESULT_FAULT},
+    {"remove columns", true, true, true, true, nullptr},
+    {"sort", true, true, true, false, CUT_RESULT_FAULT},
+    {"apply a style", true, true, true, true, nullptr},
+    {"undo", true, false, true, false,
+     "a refused undo keeps pages it took and loses the automatic heights of the step's rows; " CUT_RESULT_FAULT},
+    {"redo", true, false, true, true,
+     "a refused redo keeps pages it took and loses the automatic heights of the step's rows"},
 };
 
-#undef UNDO_ROOM_FAULT
 #undef CUT_RESULT_FAULT
 
 // Whether the cells of array results count in every comparison. They do
@@ -577,12 +569,21 @@ TEST_F(RefusedEditDifferential, RefusalsChangeNothingAndTakenEditsUndoAndRedo) {
         if (Strict(action.kind) && action.kind != kTypeCell && action.kind != kTypeRange)
           ADD_FAILURE() << kActionRules[action.kind].name << " failed but kept a step\n" << Trail();
       }
+      uint8_t stepKind = 0;
       if (action.kind == kUndo || action.kind == kRedo) {
         const int32_t index = action.kind == kUndo ? after.current + 1 : after.current;
-        log.back() += " (a step of kind " + std::to_string(book->undoHistory.Record(index).stepKind) + ")";
+        stepKind = book->undoHistory.Record(index).stepKind;
+        log.back() += " (a step of kind " + std::to_string(stepKind) + ")";
       }
-      // An edit that cuts an array result takes the whole of it.
-      if (orphansBefore.empty() && ArrayResultsChecked(action.kind)) {
+      // An edit that cuts an array result takes the whole of it. Undoing or
+      // redoing a step of lines inserts or removes them again, and is held
+      // to the rule of both edits.
+      bool arraysChecked = ArrayResultsChecked(action.kind);
+      if (stepKind == kUndoStepRowsChange)
+        arraysChecked = arraysChecked && ArrayResultsChecked(kInsertRows) && ArrayResultsChecked(kRemoveRows);
+      if (stepKind == kUndoStepColumnsChange)
+        arraysChecked = arraysChecked && ArrayResultsChecked(kInsertColumns) && ArrayResultsChecked(kRemoveColumns);
+      if (orphansBefore.empty() && arraysChecked) {
         const std::string orphans = OrphanArrayResults(book.get());
         if (!orphans.empty())
           ADD_FAILURE() << kActionRules[action.kind].name << " left array results no formula owns:\n"
