@@ -340,9 +340,15 @@ bool UndoSort(CWorkBook* book, CWorkSheet* sheet, UndoRecord& step) {
   if (!inverse)
     return Fail(book, kWorkbookOutOfMemory);
   for (uint32_t k = 0; k < count; ++k) inverse[step.permutation[k] - range.firstRow] = range.firstRow + k;
-  // Everything the reversal takes is had first: it completes or changes nothing.
+  // Everything the reversal takes is had first: it completes or changes
+  // nothing. The step's reserve is free memory meanwhile.
+  UndoHistory& history = book->undoHistory;
+  const int32_t index = int32_t(&step - &history.Record(0));
+  const uint32_t held = history.ReleaseStepReserve(index);
   RowReorder reorder;
-  if (!reorder.Prepare(book, sheet, range, inverse) || !reorder.Commit(book)) {
+  const bool reordered = reorder.Prepare(book, sheet, range, inverse) && reorder.Commit(book);
+  history.RenewStepReserve(index, reordered ? kStepReserveBlocks : held);
+  if (!reordered) {
     std::free(inverse);
     return false;
   }
@@ -351,18 +357,30 @@ bool UndoSort(CWorkBook* book, CWorkSheet* sheet, UndoRecord& step) {
   return true;
 }
 
+bool ApplyLinesChange(CWorkBook* book, CWorkSheet* sheet, int32_t index);
+
 // Undo of inserted or deleted lines takes several steps, each of which may
 // run out of memory; the worksheet is kept aside first and put back whole on
 // a failure, so that the worksheet and the step stay as they were and a
-// retry cannot move the lines twice.
+// retry cannot move the lines twice. The step's reserve is free memory
+// while it is applied.
 bool UndoLinesChange(CWorkBook* book, CWorkSheet* sheet, int32_t index) {
+  UndoHistory& history = book->undoHistory;
+  const UndoRecord& step = history.Record(index);
+  if (step.storageKind != kUndoOwnsNothing && step.storageKind != kUndoOwnsCellsAndFormats)
+    return Fail(book, kWorkbookInvalidCacheIndex);
+  const uint32_t held = history.ReleaseStepReserve(index);
+  const bool applied = ApplyLinesChange(book, sheet, index);
+  history.RenewStepReserve(index, applied ? kStepReserveBlocks : held);
+  return applied;
+}
+
+bool ApplyLinesChange(CWorkBook* book, CWorkSheet* sheet, int32_t index) {
   UndoHistory& history = book->undoHistory;
   UndoRecord& step = history.Record(index);
   const bool rows = step.stepKind == kUndoStepRowsChange;
   const bool inserted = step.storageKind == kUndoOwnsNothing;
   const UndoRange rect = step.range;
-  if (!inserted && step.storageKind != kUndoOwnsCellsAndFormats)
-    return Fail(book, kWorkbookInvalidCacheIndex);
   std::unique_ptr<SheetBackup> backup(new (std::nothrow) SheetBackup);
   SheetBackup::ReleaseSpareBlocks(sheet);
   if (!backup || !SheetBackup::WholeCopyFits(*sheet) || !backup->Take(sheet))

@@ -313,6 +313,7 @@ uint64_t UndoHistory::RedoTailPages() const {
     if (snapshot)
       pages += uint64_t(snapshot->cells.BlockCount()) + snapshot->cells.PoolCount() +
                snapshot->format.runs.BlockCount() + snapshot->format.runs.PoolCount();
+    pages += records_[i].reservedPages;
   }
   return pages;
 }
@@ -369,6 +370,29 @@ void UndoHistory::FinishCellsEdit() {
   // The step keeps its spare blocks for its undo and redo.
   if (current_ >= 0 && records_[current_].snapshot)
     records_[current_].snapshot->cells.FreePoolDownTo(kCellsStepSpareBlocks);
+}
+
+bool UndoHistory::ChargeStepReserve(CWorkBook* book) {
+  if (ChargeBulkPages(kStepReserveBlocks))
+    return true;
+  book->error = kWorkbookOutOfMemory;
+  return false;
+}
+
+void UndoHistory::AttachStepReserve(int32_t index) { records_[index].reservedPages = kStepReserveBlocks; }
+
+uint32_t UndoHistory::ReleaseStepReserve(int32_t index) {
+  const uint32_t held = records_[index].reservedPages;
+  ReleaseBulkPages(held);
+  records_[index].reservedPages = 0;
+  return held;
+}
+
+void UndoHistory::RenewStepReserve(int32_t index, uint32_t most) {
+  const uint32_t left = BulkPagesLeft();
+  const uint32_t pages = most < left ? most : left;
+  if (ChargeBulkPages(pages))
+    records_[index].reservedPages = pages;
 }
 
 uint64_t UndoHistory::FormatsStepBlocks(const CWorkSheet& sheet, int32_t index) const {
@@ -605,11 +629,18 @@ bool UndoHistory::PrepareLinesStep(CWorkBook* book, uint8_t stepKind, const Undo
   // Taking inserted or removed lines back keeps the whole worksheet aside:
   // lines whose step could not be applied are refused before they move,
   // and before the history changes.
-  if (!SheetBackup::LinesEditFits(book, sheet, operation,
-                                  CellRange{lines.firstColumn, lines.firstRow, lines.lastColumn, lines.lastRow}))
+  // The step's reserve is had first, so that the edit counts its room
+  // without it.
+  if (!ChargeStepReserve(book))
     return false;
+  if (!SheetBackup::LinesEditFits(book, sheet, operation,
+                                  CellRange{lines.firstColumn, lines.firstRow, lines.lastColumn, lines.lastRow})) {
+    ReleaseBulkPages(kStepReserveBlocks);
+    return false;
+  }
   DiscardPreparedStep();
   FillStepHead(book, &records_[kUndoScratchRecord], stepKind, lines);
+  AttachStepReserve(kUndoScratchRecord);
   if ((withSnapshot && !KeepRemovedLines(book, sheet, lines, kUndoScratchRecord)) ||
       !KeepRewrittenFormulas(book, sheet, kUndoScratchRecord, withSnapshot)) {
     const uint8_t error = book->error;

@@ -2,6 +2,8 @@
 
 #include "core/workbook/undo_history.h"
 
+#include "core/base/bulk_memory.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -142,6 +144,8 @@ void UndoHistory::Free(int32_t index) {
   record.rewrittenFormulas = nullptr;
   delete record.keptTexts;
   record.keptTexts = nullptr;
+  ReleaseBulkPages(record.reservedPages);
+  record.reservedPages = 0;
   record.storageKind = kUndoOwnsNothing;
 }
 
@@ -157,6 +161,8 @@ void UndoHistory::DropLast(bool free) {
     return;
   if (free)
     Free(current_);
+  // The reserve is never the caller's: its pages go back either way.
+  ReleaseBulkPages(records_[current_].reservedPages);
   std::memset(&records_[current_], 0, sizeof(UndoRecord));
   --current_;
 }

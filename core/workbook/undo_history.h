@@ -130,6 +130,9 @@ struct UndoRecordFields {
   // owned whatever the storage kind; null when they could not be kept (the
   // step then finds them again as it is applied).
   KeptFormulaTexts* keptTexts;
+  // Kinds 9, 10 and 11: pages of the bulk budget charged for the step's
+  // next application (kStepReserveBlocks), whatever the storage kind.
+  uint32_t reservedPages;
 };
 
 constexpr size_t kUndoRecordSize = 408;
@@ -250,6 +253,19 @@ class UndoHistory {
   bool RecordCellsForEdit(CWorkBook* book, const UndoRange& range, bool formats, uint64_t newBlocks);
   // The edit done: the step keeps its spare blocks for its undo and redo.
   void FinishCellsEdit();
+  // The pages a step of lines or a sort keeps charged for its applications
+  // (kStepReserveBlocks), charged before its edit counts its room; false,
+  // with the workbook's error kWorkbookOutOfMemory, when the budget has
+  // not that many left. AttachStepReserve then gives them to step index;
+  // a charge not attached goes back with ReleaseBulkPages.
+  static bool ChargeStepReserve(CWorkBook* book);
+  void AttachStepReserve(int32_t index);
+  // Before an application: the reserve goes back to the budget; the pages
+  // it held.
+  uint32_t ReleaseStepReserve(int32_t index);
+  // After it: up to most pages are charged again as far as the budget
+  // allows (a refused application takes back exactly what it held).
+  void RenewStepReserve(int32_t index, uint32_t most);
   // The blocks the next application of step index, which keeps formats,
   // takes from the worksheet's runs and its own: a copy of the runs now in
   // its rectangle, and the fill of the rectangle with the runs it keeps.

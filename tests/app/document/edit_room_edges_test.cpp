@@ -212,7 +212,37 @@ class EditRoomEdges : public GenericLocaleTest {
       return StoreCellFromText(b, measurer.Measurer(), "=SUM(A1:B30)", 30, 6, true, false, &result) &&
              b->activeWorksheet->cells.ReserveSpareBlocks(12);
     };
+    // Formulas over the cells, calculated: the pass keeps the index pages
+    // it built.
+    const auto recalculated = [this, small](CWorkBook* b, UndoHistory& r) {
+      small(b, r);
+      CellFromTextResult result;
+      for (uint32_t row = 0; row < 40; row += 3)
+        if (!StoreCellFromText(b, measurer.Measurer(), ("=SUM(A1:H" + std::to_string(row + 1) + ")").c_str(), row,
+                               uint16_t((row + 3) % 8), true, false, &result))
+          return false;
+      b->Recalculate(nullptr);
+      b->undoHistory.FreeAll();
+      return true;
+    };
     const std::vector<EdgeCase> more = {
+        {"rows of a recalculated worksheet sorted", 0, false, recalculated,
+         [](CWorkBook* b, UndoHistory&) {
+           const UndoRange range{0, 0, 7, 39};
+           return SortRangeRows(b, range, FirstColumnSort(range, true));
+         }},
+        {"columns removed from a recalculated worksheet", 0, false, recalculated, lines(false, false, 2, 3)},
+        {"rows removed from a recalculated worksheet", 0, false, recalculated, lines(true, false, 10, 12)},
+        {"rows of a small worksheet sorted", 0, false, small,
+         [](CWorkBook* b, UndoHistory&) {
+           const UndoRange range{0, 0, 7, 39};
+           return SortRangeRows(b, range, FirstColumnSort(range, false));
+         }},
+        {"rows sorted beside spare blocks", 0, false, pooled,
+         [](CWorkBook* b, UndoHistory&) {
+           const UndoRange range{0, 5, 7, 35};
+           return SortRangeRows(b, range, FirstColumnSort(range, true));
+         }},
         {"rows inserted beside spare blocks", 0, false, pooled, lines(true, true, 20, 21)},
         {"rows removed beside spare blocks", 0, false, pooled, lines(true, false, 20, 21)},
         {"columns inserted beside spare blocks", 0, false, pooled, lines(false, true, 0, 0)},

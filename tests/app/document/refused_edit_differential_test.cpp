@@ -576,9 +576,10 @@ TEST_F(RefusedEditDifferential, RefusalsChangeNothingAndTakenEditsUndoAndRedo) {
         log.back() += " (a step of kind " + std::to_string(stepKind) + ")";
       }
       // An edit that cuts an array result takes the whole of it. Undoing or
-      // redoing a step of lines inserts or removes them again, and is held
-      // to the rule of both edits.
+      // redoing a sort sorts again, and a step of lines inserts or removes
+      // them again: each is held to the rule of the edits it repeats.
       bool arraysChecked = ArrayResultsChecked(action.kind);
+      if (stepKind == kUndoStepSort) arraysChecked = arraysChecked && ArrayResultsChecked(kSort);
       if (stepKind == kUndoStepRowsChange)
         arraysChecked = arraysChecked && ArrayResultsChecked(kInsertRows) && ArrayResultsChecked(kRemoveRows);
       if (stepKind == kUndoStepColumnsChange)
