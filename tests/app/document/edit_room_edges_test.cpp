@@ -47,6 +47,9 @@ enum EdgeFault : unsigned {
   kStartsBelowItsEdge = 2,
   // A refusal where the heap ran dry keeps pages the edit took.
   kKeepsPagesWhenTheHeapRunsDry = 4,
+  // Its undo is admitted by what the undo takes itself: taken at its edge,
+  // it may leave too little for the redo.
+  kUndoLeavesTooLittleForTheRedo = 8,
 };
 
 struct EdgeCase {
@@ -265,7 +268,7 @@ class EditRoomEdges : public GenericLocaleTest {
          [style](CWorkBook* b, UndoHistory&) { return style(b, {1, 4, 30, 200, 1, 30}, kApplyOutline); }},
         {"rows inserted", 0, false, nullptr, lines(true, true, 40, 45)},
         {"rows removed", 0, false, nullptr, lines(true, false, 40, 45)},
-        {"columns inserted", 0, false, nullptr, lines(false, true, 1, 1)},
+        {"columns inserted", kUndoLeavesTooLittleForTheRedo, false, nullptr, lines(false, true, 1, 1)},
         {"columns removed", 0, false, nullptr, lines(false, false, 1, 2)},
     };
     cases.insert(cases.end(), more.begin(), more.end());
@@ -409,6 +412,46 @@ TEST_F(EditRoomEdges, UndoAndRedoFitTheBudgetThatAdmittedTheEdit) {
       EXPECT_EQ(RefusalStateDifference(after, TakeRefusalState(book.get()), kStateCells), "");
     }
     EXPECT_TRUE(taken);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The same with the roles turned: the edit taken with memory to spare, its
+// undo with the fewest pages that admit it; the redo then works in that
+// budget, and below it the undo is refused and changes nothing.
+TEST_F(EditRoomEdges, RedoFitsTheBudgetThatAdmittedTheUndo) {
+  const std::vector<EdgeCase> cases = StepCases();
+  for (const EdgeCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    bool undone = false;
+    for (int64_t pages = 0; pages <= kMostPages && !undone; ++pages) {
+      NewBook();
+      if (c.before) {
+        ASSERT_TRUE(c.before(book.get(), ring));
+      }
+      const RefusalState before = TakeRefusalState(book.get());
+      ASSERT_TRUE(c.edit(book.get(), ring));
+      const RefusalState after = TakeRefusalState(book.get());
+      EditMemoryLimit limit(pages, EditMemoryLimit::kNoHeapLimit);
+      undone = book->UndoStep();
+      if (!undone) {
+        ASSERT_EQ(RefusalStateDifference(after, TakeRefusalState(book.get()), kStateWhole & ~kStateRows), "")
+            << pages;
+        continue;
+      }
+      EXPECT_EQ(RefusalStateDifference(before, TakeRefusalState(book.get()), kStateCells), "");
+      if (!book->RedoStep()) {
+        if (!(c.faults & kUndoLeavesTooLittleForTheRedo))
+          ADD_FAILURE() << "redo refused (error " << int(book->error) << ") at the undo's edge of " << pages
+                        << " pages";
+        break;
+      }
+      EXPECT_EQ(RefusalStateDifference(after, TakeRefusalState(book.get()), kStateCells), "");
+    }
+    EXPECT_TRUE(undone);
   }
 }
 
