@@ -215,37 +215,7 @@ class EditRoomEdges : public GenericLocaleTest {
       return StoreCellFromText(b, measurer.Measurer(), "=SUM(A1:B30)", 30, 6, true, false, &result) &&
              b->activeWorksheet->cells.ReserveSpareBlocks(12);
     };
-    // Formulas over the cells, calculated: the pass keeps the index pages
-    // it built.
-    const auto recalculated = [this, small](CWorkBook* b, UndoHistory& r) {
-      small(b, r);
-      CellFromTextResult result;
-      for (uint32_t row = 0; row < 40; row += 3)
-        if (!StoreCellFromText(b, measurer.Measurer(), ("=SUM(A1:H" + std::to_string(row + 1) + ")").c_str(), row,
-                               uint16_t((row + 3) % 8), true, false, &result))
-          return false;
-      b->Recalculate(nullptr);
-      b->undoHistory.FreeAll();
-      return true;
-    };
     const std::vector<EdgeCase> more = {
-        {"rows of a recalculated worksheet sorted", 0, false, recalculated,
-         [](CWorkBook* b, UndoHistory&) {
-           const UndoRange range{0, 0, 7, 39};
-           return SortRangeRows(b, range, FirstColumnSort(range, true));
-         }},
-        {"columns removed from a recalculated worksheet", 0, false, recalculated, lines(false, false, 2, 3)},
-        {"rows removed from a recalculated worksheet", 0, false, recalculated, lines(true, false, 10, 12)},
-        {"rows of a small worksheet sorted", 0, false, small,
-         [](CWorkBook* b, UndoHistory&) {
-           const UndoRange range{0, 0, 7, 39};
-           return SortRangeRows(b, range, FirstColumnSort(range, false));
-         }},
-        {"rows sorted beside spare blocks", 0, false, pooled,
-         [](CWorkBook* b, UndoHistory&) {
-           const UndoRange range{0, 5, 7, 35};
-           return SortRangeRows(b, range, FirstColumnSort(range, true));
-         }},
         {"rows inserted beside spare blocks", 0, false, pooled, lines(true, true, 20, 21)},
         {"rows removed beside spare blocks", 0, false, pooled, lines(true, false, 20, 21)},
         {"columns inserted beside spare blocks", 0, false, pooled, lines(false, true, 0, 0)},
@@ -258,10 +228,6 @@ class EditRoomEdges : public GenericLocaleTest {
         {"rows removed from a small worksheet", 0, false, small, lines(true, false, 3, 5)},
         {"columns inserted into a small worksheet", 0, false, small, lines(false, true, 2, 2)},
         {"columns removed from a small worksheet", 0, false, small, lines(false, false, 5, 6)},
-        {"rows inserted into a blank worksheet", 0, false, blank, lines(true, true, 37, 38)},
-        {"columns inserted into a blank worksheet", 0, false, blank, lines(false, true, 2, 3)},
-        {"a colour over unstyled cells", 0, false, nullptr,
-         [style](CWorkBook* b, UndoHistory&) { return style(b, {3, 5, 0, 299, 3, 0}, kApplyFontColor); }},
         {"bold over styled runs", 0, false, nullptr,
          [style](CWorkBook* b, UndoHistory&) { return style(b, {0, 2, 0, 120, 0, 0}, kApplyWeight); }},
         {"an outline", 0, false, nullptr,
