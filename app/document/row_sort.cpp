@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "core/base/bulk_memory.h"
+#include "core/cells/edit_room.h"
 #include "core/edit/row_reorder.h"
 #include "core/workbook/workbook.h"
 
@@ -54,8 +56,16 @@ bool SortRangeRows(CWorkBook* book, const UndoRange& range, const SortColumns& c
                            columns.ascending, order);
   // The new order is built beside the worksheet and the step recorded before
   // anything moves: a failure needs no reversal.
+  // The step's reserve is had first, so that the sort counts its room
+  // without it.
   RowReorder reorder;
-  bool done = reorder.Prepare(book, sheet, range, order) && book->undoHistory.RecordSort(book, range, order);
+  UndoHistory& history = book->undoHistory;
+  const bool charged = UndoHistory::ChargeStepReserve(book);
+  bool done = charged && reorder.Prepare(book, sheet, range, order) && history.RecordSort(book, range, order);
+  if (done)
+    history.AttachStepReserve();
+  else if (charged)
+    ReleaseBulkPages(kStepReserveBlocks);
   if (done && !reorder.Commit(book)) {
     const uint8_t error = book->error;
     book->undoHistory.DiscardPreparedStep();

@@ -22,6 +22,14 @@ constexpr uint32_t kCellsStepMoveBlocks = 6;
 // two longer, and the next one still finds its blocks.
 constexpr uint32_t kCellsStepSpareBlocks = 2 * kCellsStepMoveBlocks;
 
+// Pages of the budget a step whose application copies what it changes (a
+// sort, an insertion or removal of lines) keeps charged from the moment it
+// is taken, and gives back as it is applied: an application may leave the
+// worksheet a few blocks larger than the one before it (packing, the index
+// pages a recalculation keeps), and the next still finds the room the edit
+// was admitted with. As many as a cells step keeps spare.
+constexpr uint32_t kStepReserveBlocks = kCellsStepSpareBlocks;
+
 struct EditRoom {
   // The edit's new records, as they will be stored.
   uint64_t newBlocks = 0;

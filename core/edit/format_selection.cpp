@@ -195,7 +195,7 @@ bool ApplyFormatToColumn(StyleTable* table, uint16_t column, SheetFormat* format
 }
 
 bool ApplyFormatToRectangle(CWorkBook* book, const FormatSelection& rect, int kind, const StyleRecord& templateStyle,
-                            const FontRecord& templateFont) {
+                            const FontRecord& templateFont, bool keepStepRoom) {
   CWorkSheet* sheet = book ? book->activeWorksheet : nullptr;
   if (!sheet)
     return false;
@@ -206,8 +206,10 @@ bool ApplyFormatToRectangle(CWorkBook* book, const FormatSelection& rect, int ki
     return false;
   }
   SelectionFormatter formatter(book, &sheet->format, rect);
-  const bool applied = kind == kApplyOutline ? formatter.ApplyOutline(templateStyle, templateFont)
-                                             : formatter.ApplyToAll(kind, templateStyle, templateFont);
+  const bool applied =
+      (kind == kApplyOutline ? formatter.ApplyOutline(templateStyle, templateFont)
+                             : formatter.ApplyToAll(kind, templateStyle, templateFont)) &&
+      (!keepStepRoom || book->undoHistory.KeepPreparedFormatsRoom(book));
   if (!applied) {
     const uint8_t error = book->error;
     backup->PutBack(&sheet->format);
@@ -251,7 +253,7 @@ bool ApplyFormatToSelection(CWorkBook* book, const FormatSelection& selection, i
   UndoRecord& step = book->undoHistory.PreparedStep();
   step.cursorColumn = s.currentColumn;
   step.cursorRow = s.currentRow;
-  if (!ApplyFormatToRectangle(book, s, kind, templateStyle, templateFont)) {
+  if (!ApplyFormatToRectangle(book, s, kind, templateStyle, templateFont, true)) {
     const uint8_t error = book->error;
     book->undoHistory.DiscardPreparedStep();
     book->error = error;

@@ -44,9 +44,12 @@ bool ApplyFormatToColumn(StyleTable* table, uint16_t column, SheetFormat* format
 // takes it (whole columns by their column records, the outline kind as an
 // outline), without an undo step, and the styles compacted. False with the
 // workbook's error set (kWorkbookOutOfMemory, kWorkbookTooManyStyles): the
-// worksheet's formats are then as they were.
+// worksheet's formats are then as they were. With keepStepRoom the prepared
+// undo step, which keeps the rectangle's formats, is given the blocks its
+// undo and redo take (UndoHistory::KeepFormatsRoom), or the kind is not
+// applied.
 bool ApplyFormatToRectangle(CWorkBook* book, const FormatSelection& rect, int kind, const StyleRecord& templateStyle,
-                            const FontRecord& templateFont);
+                            const FontRecord& templateFont, bool keepStepRoom = false);
 // Refits the automatic heights of the active worksheet's rows first..last,
 // up to the last row that holds a cell, a style run or a row record.
 void RefitRowHeightsOfRows(CWorkBook* book, const TextMeasurer& measurer, uint32_t firstRow, uint32_t lastRow);

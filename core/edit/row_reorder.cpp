@@ -11,12 +11,6 @@ namespace {
 
 constexpr uint32_t kPageShift = 10;
 
-uint64_t RunCount(const StyleRunStore& runs) {
-  uint64_t count = 0;
-  for (const CellBlock* block = runs.FirstBlock(); block; block = block->next) count += block->used / kStyleRunSize;
-  return count;
-}
-
 }  // namespace
 
 bool BuildReorderedFormat(SheetFormat* format, uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow,
@@ -145,7 +139,7 @@ bool RowReorder::Prepare(CWorkBook* book, CWorkSheet* sheet, const UndoRange& bl
   // order.
   if (done) {
     const uint64_t splits =
-        2 * format.runs.OrderedInsertBlocks(b.firstRow, b.lastRow, RunCount(format_.runs));
+        2 * format.runs.OrderedInsertBlocks(b.firstRow, b.lastRow, format_.runs.RunCount());
     runsPooled_ = format.runs.PoolCount();
     reserved_ = true;
     done = splits < kBulkBudgetPages && format.runs.ReserveSpareBlocks(uint32_t(runsPooled_ + splits));

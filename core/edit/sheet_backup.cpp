@@ -88,7 +88,13 @@ uint64_t SheetBackup::LinesEditBlocks(CWorkBook* book, CWorkSheet* sheet, uint32
   return most + formulas;
 }
 
+void SheetBackup::ReleaseSpareBlocks(CWorkSheet* sheet) {
+  sheet->cells.FreePool();
+  sheet->format.runs.FreePool();
+}
+
 bool SheetBackup::LinesEditFits(CWorkBook* book, CWorkSheet* sheet, uint32_t operation, const CellRange& area) {
+  ReleaseSpareBlocks(sheet);
   const uint64_t blocks = LinesEditBlocks(book, sheet, operation, area);
   // An edit that refuses by itself (0) is left to give its own error.
   if (blocks == 0 || (blocks != UINT64_MAX && BlocksFit(*sheet, blocks)))

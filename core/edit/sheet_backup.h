@@ -42,6 +42,10 @@ class SheetBackup {
   // (EditRoomFits): false with the workbook's error kWorkbookOutOfMemory
   // when they would not fit.
   static bool LinesEditFits(CWorkBook* book, CWorkSheet* sheet, uint32_t operation, const CellRange& area);
+  // The worksheet's spare blocks go back to the budget: most of what an
+  // edit of lines, its undo and its redo take are copies in other stores,
+  // which those blocks cannot serve, though the room they count holds them.
+  static void ReleaseSpareBlocks(CWorkSheet* sheet);
   // Copies the worksheet's cells and formats; false when memory runs out.
   bool Take(CWorkSheet* sheet);
   // Copies the cells of the rectangle, with spare blocks for their way

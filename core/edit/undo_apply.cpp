@@ -133,15 +133,27 @@ bool UndoCellsAndStyles(CWorkBook* book, CWorkSheet* sheet, int32_t index) {
   GatheredBlocks gathered = {};
   if (kept && !GatherSpareBlocks(&sheet->cells, kept, kCellsStepMoveBlocks, kCellsStepSpareBlocks, &gathered))
     return Fail(book, kWorkbookOutOfMemory);
-  // A refusal gives the step back the blocks it gave, no more: the blocks
-  // the gathering took from the heap go again.
-  if (!history.SnapshotRange(book, sheet, rect, kUndoScratchRecord, cells, formats, true)) {
+  // The step's spare run blocks take the copy of the present formats; those
+  // left, in the worksheet's pool, the formats put back. A refusal gives
+  // the step back the blocks it gave, no more: the blocks the gathering
+  // took from the heap go again.
+  StyleRunStore* keptRuns = formats && step.snapshot ? &step.snapshot->format.runs : nullptr;
+  const uint32_t keptRunsPooled = keptRuns ? keptRuns->PoolCount() : 0;
+  StyleRunStore& runs = sheet->format.runs;
+  const uint32_t runsPooled = runs.PoolCount();
+  if (!history.SnapshotRange(book, sheet, rect, kUndoScratchRecord, cells, formats, true, 0, keptRuns)) {
     if (kept)
       ReturnGatheredBlocks(&sheet->cells, kept, gathered);
     return false;
   }
   UndoRecord& scratch = history.Record(kUndoScratchRecord);
-  const uint32_t runsPooled = sheet->format.runs.PoolCount();
+  if (keptRuns)
+    scratch.snapshot->format.runs.GiveSpareBlocks(&runs, UINT32_MAX);
+  // Blocks beyond those the worksheet's runs had spare go to the step.
+  const auto runsSpareTo = [&](StyleRunStore* to) {
+    if (runs.PoolCount() > runsPooled)
+      runs.GiveSpareBlocks(to, runs.PoolCount() - runsPooled);
+  };
   bool done = !formats || history.RestoreCellsAndStyles(book, sheet, rect, index, false, true, true);
   bool resultValues = false;
   if (done && cells && !sheet->cells.MoveCellsFrom(kept, &resultValues))
@@ -150,11 +162,8 @@ bool UndoCellsAndStyles(CWorkBook* book, CWorkSheet* sheet, int32_t index) {
     // What came back so far is put back as it was: the formats by a copy,
     // the cells by moving them back into the rectangle they left.
     const uint8_t error = book->error;
-    if (formats) {
+    if (formats)
       history.RestoreCellsAndStyles(book, sheet, rect, kUndoScratchRecord, false, true, true);
-      // Blocks the runs took and gave up again go back to the budget.
-      sheet->format.runs.FreePoolDownTo(runsPooled);
-    }
     if (cells && !sheet->cells.MoveCellsFrom(&scratch.snapshot->cells)) {
       // The cells moved out reach as far as the results among them.
       const CellRange out =
@@ -165,6 +174,14 @@ bool UndoCellsAndStyles(CWorkBook* book, CWorkSheet* sheet, int32_t index) {
     if (kept) {
       scratch.snapshot->cells.GiveSpareBlocks(&sheet->cells, UINT32_MAX);
       ReturnGatheredBlocks(&sheet->cells, kept, gathered);
+    }
+    // Blocks the runs took and gave up again go back to the budget.
+    if (keptRuns) {
+      scratch.snapshot->format.runs.GiveSpareBlocks(keptRuns, UINT32_MAX);
+      runsSpareTo(keptRuns);
+      keptRuns->FreePoolDownTo(keptRunsPooled);
+    } else if (formats) {
+      runs.FreePoolDownTo(runsPooled);
     }
     history.Free(kUndoScratchRecord);
     std::memset(&scratch, 0, sizeof(UndoRecord));
@@ -180,8 +197,14 @@ bool UndoCellsAndStyles(CWorkBook* book, CWorkSheet* sheet, int32_t index) {
       DeleteResultValuesWithoutFormula(&sheet->cells,
                                        {rect.firstColumn, rect.firstRow, rect.lastColumn, rect.lastRow});
   }
+  if (keptRuns)
+    runsSpareTo(&scratch.snapshot->format.runs);
   history.Free(index);
   history.MoveScratchInto(index);
+  // The step's next application finds its blocks as this one did: those
+  // the formats put back left, and those the formats it kept gave back.
+  if (keptRuns)
+    history.KeepFormatsRoom(book, index);
   return true;
 }
 
@@ -339,9 +362,16 @@ bool UndoSort(CWorkBook* book, CWorkSheet* sheet, UndoRecord& step) {
   if (!inverse)
     return Fail(book, kWorkbookOutOfMemory);
   for (uint32_t k = 0; k < count; ++k) inverse[step.permutation[k] - range.firstRow] = range.firstRow + k;
-  // Everything the reversal takes is had first: it completes or changes nothing.
+  // Everything the reversal takes is had first: it completes or changes
+  // nothing. The step's reserve is free memory meanwhile.
+  UndoHistory& history = book->undoHistory;
+  const int32_t index = int32_t(&step - &history.Record(0));
+  const uint32_t held = history.ReleaseStepReserve(index);
   RowReorder reorder;
-  if (!reorder.Prepare(book, sheet, range, inverse, step.resultsLeftBehind) || !reorder.Commit(book)) {
+  const bool reordered =
+      reorder.Prepare(book, sheet, range, inverse, step.resultsLeftBehind) && reorder.Commit(book);
+  history.RenewStepReserve(index, reordered ? kStepReserveBlocks : held);
+  if (!reordered) {
     std::free(inverse);
     return false;
   }
@@ -354,18 +384,30 @@ bool UndoSort(CWorkBook* book, CWorkSheet* sheet, UndoRecord& step) {
   return true;
 }
 
+bool ApplyLinesChange(CWorkBook* book, CWorkSheet* sheet, int32_t index);
+
 // Undo of inserted or deleted lines takes several steps, each of which may
 // run out of memory; the worksheet is kept aside first and put back whole on
 // a failure, so that the worksheet and the step stay as they were and a
-// retry cannot move the lines twice.
+// retry cannot move the lines twice. The step's reserve is free memory
+// while it is applied.
 bool UndoLinesChange(CWorkBook* book, CWorkSheet* sheet, int32_t index) {
+  UndoHistory& history = book->undoHistory;
+  const UndoRecord& step = history.Record(index);
+  if (step.storageKind != kUndoOwnsNothing && step.storageKind != kUndoOwnsCellsAndFormats)
+    return Fail(book, kWorkbookInvalidCacheIndex);
+  const uint32_t held = history.ReleaseStepReserve(index);
+  const bool applied = ApplyLinesChange(book, sheet, index);
+  history.RenewStepReserve(index, applied ? kStepReserveBlocks : held);
+  return applied;
+}
+
+bool ApplyLinesChange(CWorkBook* book, CWorkSheet* sheet, int32_t index) {
   UndoHistory& history = book->undoHistory;
   UndoRecord& step = history.Record(index);
   const bool rows = step.stepKind == kUndoStepRowsChange;
   const bool inserted = step.storageKind == kUndoOwnsNothing;
   const UndoRange rect = step.range;
-  if (!inserted && step.storageKind != kUndoOwnsCellsAndFormats)
-    return Fail(book, kWorkbookInvalidCacheIndex);
   const uint32_t first = rows ? rect.firstRow : rect.firstColumn;
   const uint32_t last = rows ? rect.lastRow : rect.lastColumn;
   // Lines inserted again may cut results: the cells they will leave in no
@@ -378,6 +420,7 @@ bool UndoLinesChange(CWorkBook* book, CWorkSheet* sheet, int32_t index) {
     leftBehind.reset(kept);
   }
   std::unique_ptr<SheetBackup> backup(new (std::nothrow) SheetBackup);
+  SheetBackup::ReleaseSpareBlocks(sheet);
   if (!backup || !SheetBackup::WholeCopyFits(*sheet) || !backup->Take(sheet))
     return Fail(book, kWorkbookOutOfMemory);
   // Blocks the formulas' array constants park in the evaluator's spare pool

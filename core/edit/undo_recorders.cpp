@@ -120,7 +120,7 @@ bool UndoHistory::RestoreCells(CWorkBook* book, CWorkSheet* sheet, int32_t index
 }
 
 bool UndoHistory::SnapshotRange(CWorkBook* book, CWorkSheet* sheet, const UndoRange& rect, int32_t index, bool cells,
-                                bool formats, bool moveCells, uint32_t keepSpare) {
+                                bool formats, bool moveCells, uint32_t keepSpare, StyleRunStore* spareRuns) {
   UndoRecord& record = records_[index];
   CWorkSheet* snapshot = NewWorksheet(sheet->name, 1);
   if (!snapshot || !ValidRange(rect)) {
@@ -128,6 +128,13 @@ bool UndoHistory::SnapshotRange(CWorkBook* book, CWorkSheet* sheet, const UndoRa
     book->error = kWorkbookOutOfMemory;
     return false;
   }
+  if (formats && spareRuns)
+    spareRuns->GiveSpareBlocks(&snapshot->format.runs, UINT32_MAX);
+  const auto discard = [&] {
+    if (spareRuns)
+      snapshot->format.runs.GiveSpareBlocks(spareRuns, UINT32_MAX);
+    delete snapshot;
+  };
   bool copied = true;
   if (cells && !moveCells)
     copied = snapshot->cells.CopyRangeToStore(rect.firstColumn, rect.lastColumn, rect.firstRow, rect.lastRow,
@@ -141,7 +148,7 @@ bool UndoHistory::SnapshotRange(CWorkBook* book, CWorkSheet* sheet, const UndoRa
       if (!TransferFormatStyles(&snapshot->format, book->styles, &styles_)) {
         ReleaseUnusedStyles();
         if (!TransferFormatStyles(&snapshot->format, book->styles, &styles_)) {
-          delete snapshot;
+          discard();
           book->error = kWorkbookTooManyStyles;
           return false;
         }
@@ -154,7 +161,7 @@ bool UndoHistory::SnapshotRange(CWorkBook* book, CWorkSheet* sheet, const UndoRa
     copied = sheet->cells.MoveReachTo(rect.firstColumn, rect.lastColumn, rect.firstRow, rect.lastRow,
                                       &snapshot->cells, keepSpare);
   if (!copied) {
-    delete snapshot;
+    discard();
     book->error = kWorkbookOutOfMemory;
     return false;
   }
@@ -309,6 +316,7 @@ uint64_t UndoHistory::RedoTailPages() const {
     if (snapshot)
       pages += uint64_t(snapshot->cells.BlockCount()) + snapshot->cells.PoolCount() +
                snapshot->format.runs.BlockCount() + snapshot->format.runs.PoolCount();
+    pages += records_[i].reservedPages;
   }
   return pages;
 }
@@ -375,6 +383,61 @@ void UndoHistory::FinishCellsEdit() {
   if (records_[kPreparedRecord].snapshot)
     records_[kPreparedRecord].snapshot->cells.FreePoolDownTo(kCellsStepSpareBlocks);
   CommitPreparedStep();
+}
+
+bool UndoHistory::ChargeStepReserve(CWorkBook* book) {
+  if (ChargeBulkPages(kStepReserveBlocks))
+    return true;
+  book->error = kWorkbookOutOfMemory;
+  return false;
+}
+
+void UndoHistory::AttachStepReserve() { records_[kPreparedRecord].reservedPages = kStepReserveBlocks; }
+
+uint32_t UndoHistory::ReleaseStepReserve(int32_t index) {
+  const uint32_t held = records_[index].reservedPages;
+  ReleaseBulkPages(held);
+  records_[index].reservedPages = 0;
+  return held;
+}
+
+void UndoHistory::RenewStepReserve(int32_t index, uint32_t most) {
+  const uint32_t left = BulkPagesLeft();
+  const uint32_t pages = most < left ? most : left;
+  if (ChargeBulkPages(pages))
+    records_[index].reservedPages = pages;
+}
+
+uint64_t UndoHistory::FormatsStepBlocks(const CWorkSheet& sheet, int32_t index) const {
+  const UndoRecord& step = records_[index];
+  if (!step.snapshot || step.storageKind < kUndoOwnsFormats || step.storageKind > kUndoOwnsCellsAndFormats)
+    return 0;
+  const StyleRunStore& runs = sheet.format.runs;
+  const UndoRange& r = {step.snapshotFirst.column, step.snapshotFirst.row, step.snapshotLast.column,
+                        step.snapshotLast.row};
+  const uint64_t copy = runs.RectCopyBlocks(r.firstColumn, r.lastColumn, r.firstRow, r.lastRow);
+  const uint64_t fill =
+      runs.RectFillBlocks(r.firstColumn, r.lastColumn, r.firstRow, r.lastRow, step.snapshot->format.runs.RunCount());
+  return copy + fill;
+}
+
+bool UndoHistory::KeepFormatsRoom(CWorkBook* book, int32_t index) {
+  CWorkSheet* sheet = book->activeWorksheet;
+  const UndoRecord& step = records_[index];
+  if (!sheet || !step.snapshot)
+    return true;
+  StyleRunStore& spare = step.snapshot->format.runs;
+  const uint32_t pooled = spare.PoolCount();
+  const uint64_t blocks = FormatsStepBlocks(*sheet, index);
+  if (blocks <= pooled) {
+    spare.FreePoolDownTo(uint32_t(blocks));
+    return true;
+  }
+  if (blocks < kBulkBudgetPages && spare.ReserveSpareBlocks(uint32_t(blocks)))
+    return true;
+  spare.FreePoolDownTo(pooled);
+  book->error = kWorkbookOutOfMemory;
+  return false;
 }
 
 bool UndoHistory::RecordCellsMovedOut(CWorkBook* book, const UndoRange& range) {
@@ -589,10 +652,17 @@ bool UndoHistory::PrepareLinesStep(CWorkBook* book, uint8_t stepKind, const Undo
   // Taking inserted or removed lines back keeps the whole worksheet aside:
   // lines whose step could not be applied are refused before they move,
   // and before the history changes.
-  if (!SheetBackup::LinesEditFits(book, sheet, operation,
-                                  CellRange{lines.firstColumn, lines.firstRow, lines.lastColumn, lines.lastRow}))
+  // The step's reserve is had first, so that the edit counts its room
+  // without it.
+  if (!ChargeStepReserve(book))
     return false;
+  if (!SheetBackup::LinesEditFits(book, sheet, operation,
+                                  CellRange{lines.firstColumn, lines.firstRow, lines.lastColumn, lines.lastRow})) {
+    ReleaseBulkPages(kStepReserveBlocks);
+    return false;
+  }
   const int32_t index = PrepareStep(book, stepKind, lines);
+  AttachStepReserve();
   if ((withSnapshot && !KeepRemovedLines(book, sheet, lines, index)) ||
       !KeepRewrittenFormulas(book, sheet, index, withSnapshot)) {
     const uint8_t error = book->error;

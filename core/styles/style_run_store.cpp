@@ -186,16 +186,37 @@ uint64_t StyleRunStore::OrderedInsertBlocks(uint32_t firstRow, uint32_t lastRow,
   return meeting + 2 * BlocksForRecords(count, kStyleRunSize) + 2;
 }
 
+uint64_t StyleRunStore::RectFillBlocks(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow,
+                                       uint32_t lastRow, uint64_t count) const {
+  uint64_t blocks = OrderedInsertBlocks(firstRow, lastRow, count);
+  if (firstBlock_ && firstColumn > 0 && lastColumn < kMaxColumn)
+    blocks += BlocksNeededToClear(CursorOrRowStart<StyleRunTraits>(nullptr, firstRow), firstColumn, lastColumn,
+                                  firstRow, lastRow);
+  return blocks;
+}
+
+uint64_t StyleRunStore::RectCopyBlocks(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow,
+                                       uint32_t lastRow) const {
+  uint64_t count = 0;
+  CellCursor walk;
+  walk.flags = kCursorAfterRecord;
+  while (FindFirstInRect(&walk, firstColumn, lastColumn, firstRow, lastRow)) ++count;
+  return BlocksForRecords(count, kStyleRunSize);
+}
+
+uint64_t StyleRunStore::RunCount() const {
+  uint64_t count = 0;
+  for (const CellBlock* block = firstBlock_; block; block = block->next) count += block->used / kStyleRunSize;
+  return count;
+}
+
 bool StyleRunStore::FillRect(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow,
                              uint16_t style) {
   if (firstColumn > lastColumn || lastColumn > kMaxColumn || firstRow > lastRow || lastRow > kMaxRow) {
     lastError_ = kStyleRunBadRange;
     return false;
   }
-  uint64_t blocks = OrderedInsertBlocks(firstRow, lastRow, uint64_t(lastRow) - firstRow + 1);
-  if (firstBlock_ && firstColumn > 0 && lastColumn < kMaxColumn)
-    blocks += BlocksNeededToClear(CursorOrRowStart<StyleRunTraits>(nullptr, firstRow), firstColumn, lastColumn,
-                                  firstRow, lastRow);
+  const uint64_t blocks = RectFillBlocks(firstColumn, lastColumn, firstRow, lastRow, uint64_t(lastRow) - firstRow + 1);
   const uint32_t pooled = poolCount_;
   if (!CouldHoldBlocks(blocks) || !ReserveBlocks(uint32_t(pooled + blocks))) {
     FreePoolDownTo(pooled);

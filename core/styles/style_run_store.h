@@ -99,6 +99,16 @@ class StyleRunStore : public BlockStore {
   // rows (and the one before, which a run at the start of a block may go
   // to) may split once as the runs arrive.
   uint64_t OrderedInsertBlocks(uint32_t firstRow, uint32_t lastRow, uint64_t count) const;
+  // The most blocks a fill of the rectangle with count runs in order takes:
+  // the clear's splits of runs crossing its edges, then the inserts
+  // (OrderedInsertBlocks).
+  uint64_t RectFillBlocks(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow,
+                          uint64_t count) const;
+  // The blocks a copy of the runs meeting the rectangle, cut to it and
+  // inserted in order into an empty store, takes.
+  uint64_t RectCopyBlocks(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow) const;
+  // The runs the store holds.
+  uint64_t RunCount() const;
   // Every row of the rectangle given one run of the style, the runs there
   // before cleared. Counted first and the blocks had before anything
   // changes, so that it completes, or fails (kStyleRunOutOfMemory) with

@@ -2,6 +2,8 @@
 
 #include "core/workbook/undo_history.h"
 
+#include "core/base/bulk_memory.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -149,6 +151,8 @@ void UndoHistory::Free(int32_t index) {
   record.keptTexts = nullptr;
   delete record.resultsLeftBehind;
   record.resultsLeftBehind = nullptr;
+  ReleaseBulkPages(record.reservedPages);
+  record.reservedPages = 0;
   record.storageKind = kUndoOwnsNothing;
 }
 
@@ -164,6 +168,8 @@ void UndoHistory::DropLast(bool free) {
     return;
   if (free)
     Free(current_);
+  // The reserve is never the caller's: its pages go back either way.
+  ReleaseBulkPages(records_[current_].reservedPages);
   std::memset(&records_[current_], 0, sizeof(UndoRecord));
   --current_;
 }

@@ -17,6 +17,8 @@
 #include "core/model/tree_item.h"
 #include "core/workbook/kept_formula_texts.h"
 
+class StyleRunStore;
+
 class CWorkBook;
 class CWorkSheet;
 class ContainerRecord;
@@ -135,6 +137,9 @@ struct UndoRecordFields {
   // (CopyResultsLeftBehind), owned whatever the storage kind; its next
   // application puts them back. Null when there were none.
   CellStore* resultsLeftBehind;
+  // Kinds 9, 10 and 11: pages of the bulk budget charged for the step's
+  // next application (kStepReserveBlocks), whatever the storage kind.
+  uint32_t reservedPages;
 };
 
 constexpr size_t kUndoRecordSize = 408;
@@ -277,6 +282,31 @@ class UndoHistory {
   // The edit done: the step keeps its spare blocks for its undo and redo,
   // and becomes the newest (CommitPreparedStep).
   void FinishCellsEdit();
+  // The pages a step of lines or a sort keeps charged for its applications
+  // (kStepReserveBlocks), charged before its edit counts its room; false,
+  // with the workbook's error kWorkbookOutOfMemory, when the budget has
+  // not that many left. AttachStepReserve then gives them to the step being prepared;
+  // a charge not attached goes back with ReleaseBulkPages.
+  static bool ChargeStepReserve(CWorkBook* book);
+  void AttachStepReserve();
+  // Before an application: the reserve goes back to the budget; the pages
+  // it held.
+  uint32_t ReleaseStepReserve(int32_t index);
+  // After it: up to most pages are charged again as far as the budget
+  // allows (a refused application takes back exactly what it held).
+  void RenewStepReserve(int32_t index, uint32_t most);
+  // The blocks the next application of step index, which keeps formats,
+  // takes from the worksheet's runs and its own: a copy of the runs now in
+  // its rectangle, and the fill of the rectangle with the runs it keeps.
+  uint64_t FormatsStepBlocks(const CWorkSheet& sheet, int32_t index) const;
+  // Step index keeps those blocks spare in its own runs' pool, so that its
+  // undo and redo copy and put back formats with blocks no later edit can
+  // take. Called once its edit changed the formats; false, with the pool
+  // as it was and the workbook's error kWorkbookOutOfMemory, when the
+  // budget has not that many, and the edit must then be taken back.
+  bool KeepFormatsRoom(CWorkBook* book, int32_t index);
+  // The same for the step being prepared, before its edit is taken.
+  bool KeepPreparedFormatsRoom(CWorkBook* book) { return KeepFormatsRoom(book, kPreparedRecord); }
   // An edit that failed part way after preparing its cells step (of the
   // worksheet): the rectangle gets back the cells and formats the step
   // kept, the worksheet's chain is packed back to the blocks it had, and the
@@ -304,9 +334,12 @@ class UndoHistory {
   // With moveCells the cells an edit of the rectangle replaces move into
   // the snapshot rather than being copied (CellStore::MoveReachTo), array
   // results whole, leaving the rectangle empty, and the snapshot's pool
-  // keeps keepSpare blocks taken with the move's own.
+  // keeps keepSpare blocks taken with the move's own. The copy of the
+  // formats takes the spare blocks of spareRuns first; those left stay in
+  // the snapshot's pool, and go back to spareRuns when the snapshot fails.
   bool SnapshotRange(CWorkBook* book, CWorkSheet* sheet, const UndoRange& rect, int32_t index, bool cells,
-                     bool formats, bool moveCells = false, uint32_t keepSpare = 0);
+                     bool formats, bool moveCells = false, uint32_t keepSpare = 0,
+                     StyleRunStore* spareRuns = nullptr);
   // Puts the saved cell of a single-cell record back, byte for byte; an
   // array formula covering the cell goes with its whole result.
   bool RestoreCells(CWorkBook* book, CWorkSheet* sheet, int32_t index);

@@ -18,7 +18,9 @@
 #include "app/clipboard/ring_paste.h"
 #include "app/document/row_sort.h"
 #include "core/edit/data_series.h"
+#include "core/edit/format_selection.h"
 #include "core/edit/move_or_copy_range.h"
+#include "core/edit/undoable_lines.h"
 #include "core/edit/undoable_transpose.h"
 #include "core/workbook/workbook.h"
 #include "numerics/numeric_function_table.h"
@@ -45,6 +47,9 @@ enum EdgeFault : unsigned {
   kStartsBelowItsEdge = 2,
   // A refusal where the heap ran dry keeps pages the edit took.
   kKeepsPagesWhenTheHeapRunsDry = 4,
+  // Its undo is admitted by what the undo takes itself: taken at its edge,
+  // it may leave too little for the redo.
+  kUndoLeavesTooLittleForTheRedo = 8,
 };
 
 struct EdgeCase {
@@ -173,6 +178,69 @@ class EditRoomEdges : public GenericLocaleTest {
     };
   }
 
+  // Edits whose undo and redo must fit the budget that admitted them,
+  // besides those above.
+  std::vector<EdgeCase> StepCases() {
+    std::vector<EdgeCase> cases = Cases();
+    const auto style = [](CWorkBook* b, const FormatSelection& s, int kind) {
+      StyleRecord style = StyleRecord::Default();
+      style.alignment.horizontal = kHAlignRight;
+      style.fontColor = 0x123456;
+      style.fontColorSet = 1;
+      FontRecord font{};
+      font.weight = 1;
+      return ApplyFormatToSelection(b, s, kind, style, font, nullptr);
+    };
+    const auto lines = [](bool rows, bool insert, uint32_t first, uint32_t last) {
+      return [=](CWorkBook* b, UndoHistory&) { return EditLinesWithUndo(b, rows, insert, first, last); };
+    };
+    // A worksheet emptied before the edit, or left with a few short cells
+    // in its first rows and no formats, as a new user's is.
+    const auto blank = [](CWorkBook* b, UndoHistory&) {
+      b->activeWorksheet->cells.Clear(true);
+      b->activeWorksheet->format.runs.Clear(true);
+      return true;
+    };
+    const auto small = [blank](CWorkBook* b, UndoHistory& r) {
+      blank(b, r);
+      for (uint32_t row = 0; row < 40; ++row) PutText(b->activeWorksheet->cells, uint16_t(row % 8), row, "short");
+      return true;
+    };
+    // Spare blocks left in the worksheet's pool by an earlier edit: room
+    // for its cells, none for the copies in other stores an edit of lines
+    // and its undo make.
+    const auto pooled = [this, small](CWorkBook* b, UndoHistory& r) {
+      small(b, r);
+      CellFromTextResult result;
+      return StoreCellFromText(b, measurer.Measurer(), "=SUM(A1:B30)", 30, 6, true, false, &result) &&
+             b->activeWorksheet->cells.ReserveSpareBlocks(12);
+    };
+    const std::vector<EdgeCase> more = {
+        {"rows inserted beside spare blocks", 0, false, pooled, lines(true, true, 20, 21)},
+        {"rows removed beside spare blocks", 0, false, pooled, lines(true, false, 20, 21)},
+        {"columns inserted beside spare blocks", 0, false, pooled, lines(false, true, 0, 0)},
+        {"columns removed beside spare blocks", 0, false, pooled, lines(false, false, 1, 1)},
+        {"a colour over a blank worksheet", 0, false, blank,
+         [style](CWorkBook* b, UndoHistory&) { return style(b, {0, 2, 19, 19, 0, 19}, kApplyFontColor); }},
+        {"an outline over a small worksheet", 0, false, small,
+         [style](CWorkBook* b, UndoHistory&) { return style(b, {1, 4, 9, 17, 1, 9}, kApplyOutline); }},
+        {"rows inserted into a small worksheet", 0, false, small, lines(true, true, 37, 38)},
+        {"rows removed from a small worksheet", 0, false, small, lines(true, false, 3, 5)},
+        {"columns inserted into a small worksheet", 0, false, small, lines(false, true, 2, 2)},
+        {"columns removed from a small worksheet", 0, false, small, lines(false, false, 5, 6)},
+        {"bold over styled runs", 0, false, nullptr,
+         [style](CWorkBook* b, UndoHistory&) { return style(b, {0, 2, 0, 120, 0, 0}, kApplyWeight); }},
+        {"an outline", 0, false, nullptr,
+         [style](CWorkBook* b, UndoHistory&) { return style(b, {1, 4, 30, 200, 1, 30}, kApplyOutline); }},
+        {"rows inserted", 0, false, nullptr, lines(true, true, 40, 45)},
+        {"rows removed", 0, false, nullptr, lines(true, false, 40, 45)},
+        {"columns inserted", kUndoLeavesTooLittleForTheRedo, false, nullptr, lines(false, true, 1, 1)},
+        {"columns removed", 0, false, nullptr, lines(false, false, 1, 2)},
+    };
+    cases.insert(cases.end(), more.begin(), more.end());
+    return cases;
+  }
+
   std::unique_ptr<CWorkBook> book;
   UndoHistory ring;
   FakeTextMeasurer measurer;
@@ -266,6 +334,90 @@ TEST_F(EditRoomEdges, HeapRunningDryAtAnyPointChangesNothing) {
     if (!(c.faults & kKeepsPagesWhenTheHeapRunsDry)) {
       EXPECT_EQ(refusalsKeepingPages, 0);
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// An edit taken with the fewest pages to spare that admit it: its undo and
+// its redo work in that same budget and give back both states; with one
+// page less it is refused and changes nothing.
+TEST_F(EditRoomEdges, UndoAndRedoFitTheBudgetThatAdmittedTheEdit) {
+  const std::vector<EdgeCase> cases = StepCases();
+  for (const EdgeCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    bool taken = false;
+    for (int64_t pages = 0; pages <= kMostPages && !taken; ++pages) {
+      NewBook();
+      if (c.before) {
+        ASSERT_TRUE(c.before(book.get(), ring));
+      }
+      const RefusalState before = TakeRefusalState(book.get());
+      EditMemoryLimit limit(pages, EditMemoryLimit::kNoHeapLimit);
+      taken = c.edit(book.get(), ring);
+      const RefusalState after = TakeRefusalState(book.get());
+      if (!taken) {
+        if (c.storedDespiteFailure && after.current == before.current + 1) {
+          ADD_FAILURE() << "stored without room for its rows' heights at " << pages << " pages";
+          break;
+        }
+        ASSERT_EQ(RefusalStateDifference(before, after, kStateWhole & ~kStatePages), "") << pages;
+        continue;
+      }
+      if (!book->UndoStep()) {
+        ADD_FAILURE() << "undo refused (error " << int(book->error) << ") at the edge of " << pages << " pages";
+        break;
+      }
+      EXPECT_EQ(RefusalStateDifference(before, TakeRefusalState(book.get()), kStateCells), "");
+      if (!book->RedoStep()) {
+        ADD_FAILURE() << "redo refused (error " << int(book->error) << ") at the edge of " << pages << " pages";
+        break;
+      }
+      EXPECT_EQ(RefusalStateDifference(after, TakeRefusalState(book.get()), kStateCells), "");
+    }
+    EXPECT_TRUE(taken);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The same with the roles turned: the edit taken with memory to spare, its
+// undo with the fewest pages that admit it; the redo then works in that
+// budget, and below it the undo is refused and changes nothing.
+TEST_F(EditRoomEdges, RedoFitsTheBudgetThatAdmittedTheUndo) {
+  const std::vector<EdgeCase> cases = StepCases();
+  for (const EdgeCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    bool undone = false;
+    for (int64_t pages = 0; pages <= kMostPages && !undone; ++pages) {
+      NewBook();
+      if (c.before) {
+        ASSERT_TRUE(c.before(book.get(), ring));
+      }
+      const RefusalState before = TakeRefusalState(book.get());
+      ASSERT_TRUE(c.edit(book.get(), ring));
+      const RefusalState after = TakeRefusalState(book.get());
+      EditMemoryLimit limit(pages, EditMemoryLimit::kNoHeapLimit);
+      undone = book->UndoStep();
+      if (!undone) {
+        ASSERT_EQ(RefusalStateDifference(after, TakeRefusalState(book.get()), kStateWhole & ~kStateRows), "")
+            << pages;
+        continue;
+      }
+      EXPECT_EQ(RefusalStateDifference(before, TakeRefusalState(book.get()), kStateCells), "");
+      if (!book->RedoStep()) {
+        if (!(c.faults & kUndoLeavesTooLittleForTheRedo))
+          ADD_FAILURE() << "redo refused (error " << int(book->error) << ") at the undo's edge of " << pages
+                        << " pages";
+        break;
+      }
+      EXPECT_EQ(RefusalStateDifference(after, TakeRefusalState(book.get()), kStateCells), "");
+    }
+    EXPECT_TRUE(undone);
   }
 }
 

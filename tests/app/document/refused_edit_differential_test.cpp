@@ -75,32 +75,25 @@ struct ActionRule {
   const char* knownFault;
 };
 
-// An edit admitted by the room its own step takes, not by what its undo
-// and redo will need: with a few pages spare it is taken and its undo
-// answers out of memory.
-#define UNDO_ROOM_FAULT "its undo may not fit the budget the edit was admitted by"
-
 constexpr ActionRule kActionRules[kActionKinds] = {
-    {"type into a cell", true, true, false, true, UNDO_ROOM_FAULT},
-    {"type into a range", true, true, false, true, UNDO_ROOM_FAULT},
-    {"delete cells", true, true, false, true, UNDO_ROOM_FAULT},
-    {"delete formats", true, true, false, true, UNDO_ROOM_FAULT},
-    {"data series", true, true, false, true, UNDO_ROOM_FAULT},
-    {"paste", true, true, false, true, UNDO_ROOM_FAULT},
-    {"move a range", true, true, false, true, UNDO_ROOM_FAULT},
-    {"copy a range", true, true, false, true, UNDO_ROOM_FAULT},
+    {"type into a cell", true, true, true, true, nullptr},
+    {"type into a range", true, true, true, true, nullptr},
+    {"delete cells", true, true, true, true, nullptr},
+    {"delete formats", true, true, true, true, nullptr},
+    {"data series", true, true, true, true, nullptr},
+    {"paste", true, true, true, true, nullptr},
+    {"move a range", true, true, true, true, nullptr},
+    {"copy a range", true, true, true, true, nullptr},
     {"transpose", true, true, true, true, nullptr},
-    {"insert rows", true, true, false, true, UNDO_ROOM_FAULT},
-    {"remove rows", true, true, false, true, UNDO_ROOM_FAULT},
-    {"insert columns", true, true, false, true, UNDO_ROOM_FAULT},
-    {"remove columns", true, true, false, true, UNDO_ROOM_FAULT},
-    {"sort", true, true, false, true, UNDO_ROOM_FAULT},
-    {"apply a style", true, true, false, true, UNDO_ROOM_FAULT},
-    {"undo", true, true, false, true, "the redo of an undo taken under a lowered budget may not fit it"},
-    {"redo", true, true, false, true, "the undo of a redo taken under a lowered budget may not fit it"},
+    {"insert rows", true, true, true, true, nullptr},
+    {"remove rows", true, true, true, true, nullptr},
+    {"insert columns", true, true, true, true, nullptr},
+    {"remove columns", true, true, true, true, nullptr},
+    {"sort", true, true, true, true, nullptr},
+    {"apply a style", true, true, true, true, nullptr},
+    {"undo", true, true, true, true, nullptr},
+    {"redo", true, true, true, true, nullptr},
 };
-
-#undef UNDO_ROOM_FAULT
 
 // Whether the cells of array results count in every comparison: a taken
 // edit's undo and redo give every result back whole, with no

@@ -13,6 +13,7 @@
 #include "core/array_result_owners.h"
 #include "core/edit_memory_limit.h"
 #include "core/base/bulk_memory.h"
+#include "core/cells/edit_room.h"
 #include "core/edit/sheet_backup.h"
 #include "core/edit/undoable_lines.h"
 #include "core/eval_test_cells.h"
@@ -55,6 +56,14 @@ struct State {
            oldestStepColumn == other.oldestStepColumn && charged == other.charged;
   }
 };
+
+// A refusal leaves everything as it was, but may give back the spare blocks
+// the worksheet's pool held: no more pages are charged than before.
+bool KeptAsBefore(const State& now, const State& before) {
+  State same = now;
+  same.charged = before.charged;
+  return same == before && now.charged <= before.charged;
+}
 
 class UndoableLines : public ::testing::Test {
  protected:
@@ -535,14 +544,14 @@ TEST_F(UndoableLines, AdmittedAtItsCountWithTheSpareBlocksAndNotAPageBelow) {
       ASSERT_LT(blocks, 100000u);
       const State before = Now();
       SetBulkBudgetForTesting(
-          uint32_t(BulkPagesCharged() + blocks + kEditSpareBlocks - sheet->cells.PoolCount() - shortBy));
+          uint32_t(BulkPagesCharged() + kStepReserveBlocks + blocks + kEditSpareBlocks - sheet->cells.PoolCount() - shortBy));
       book.error = kWorkbookNoError;
       const bool taken = EditLinesWithUndo(&book, e.rows, e.insert, e.first, e.last);
       SetBulkBudgetForTesting(kBulkBudgetPages);
       if (shortBy) {
         EXPECT_FALSE(taken);
         EXPECT_EQ(book.error, kWorkbookOutOfMemory);
-        EXPECT_TRUE(Now() == before);
+        EXPECT_TRUE(KeptAsBefore(Now(), before));
       } else {
         EXPECT_TRUE(taken) << int(book.error);
       }
@@ -563,20 +572,20 @@ TEST_F(UndoableLines, UndoOnePageShortOfTheWorksheetsCopyIsRefusedAtOnce) {
     const uint64_t copy = SheetBackup::WholeCopyBlocks(*sheet);
     bool undone = true;
     {
-      EditMemoryLimit limit(int64_t(copy + kEditSpareBlocks - sheet->cells.PoolCount() - 1),
+      EditMemoryLimit limit(int64_t(copy + kEditSpareBlocks - kStepReserveBlocks - sheet->cells.PoolCount() - 1),
                             EditMemoryLimit::kNoHeapLimit);
       undone = book.UndoStep();
       EXPECT_EQ(EditMemoryLimit::Granted(), 0);
     }
     EXPECT_FALSE(undone);
     EXPECT_EQ(book.error, kWorkbookOutOfMemory);
-    EXPECT_TRUE(Now() == before);
+    EXPECT_TRUE(KeptAsBefore(Now(), before));
   }
 }
 
 // An undo or redo of a line edit that runs out of memory at any allocation
 // puts the worksheet back and gives back every page it took: the cells and
-// formats, the history and the pages charged are as before it, and once
+// formats and the history are as before it, no more pages are charged, and once
 // the heap grants enough it completes.
 TEST_F(UndoableLines, UndoFailingAtAnyAllocationGivesBackEveryPage) {
   for (const LinesEdit& e : kLinesEdits) {
@@ -603,7 +612,7 @@ TEST_F(UndoableLines, UndoFailingAtAnyAllocationGivesBackEveryPage) {
         ASSERT_EQ(now.sheet, before.sheet) << granted;
         ASSERT_EQ(now.current, before.current) << granted;
         ASSERT_EQ(now.canRedo, before.canRedo) << granted;
-        ASSERT_EQ(now.charged, before.charged) << granted;
+        ASSERT_LE(now.charged, before.charged) << granted;
       }
       ASSERT_TRUE(done);
       EXPECT_GT(failures, 1);

@@ -715,6 +715,39 @@ TEST(SheetFormat, CopyRectSnapshotsRunsColumnsAndFixedRows) {
   }
 }
 
+// The counts an undo step of formats keeps its blocks by: a copy of the
+// rectangle's runs takes exactly RectCopyBlocks (one block up to the last
+// run that fits, two from the next), and putting the copy back between the
+// runs beside it needs no block beyond RectFillBlocks.
+TEST(SheetFormat, RectCopyAndFillCountsHoldWhatCopyAndPasteTake) {
+  for (const uint32_t rows : {0u, 1u, uint32_t(kRunsPerBlock), uint32_t(kRunsPerBlock) + 1, 3000u}) {
+    SCOPED_TRACE(rows);
+    SheetFormat format;
+    CellCursor cursor;
+    cursor.flags = kCursorAfterRecord;
+    for (uint32_t row = 0; row < 3000; ++row) {
+      ASSERT_TRUE(format.runs.InsertRun({0, 0, row, 2}, &cursor));
+      if (row < rows) {
+        ASSERT_TRUE(format.runs.InsertRun({2, 4, row, 1}, &cursor));
+      }
+      ASSERT_TRUE(format.runs.InsertRun({6, 7, row, 3}, &cursor));
+    }
+    const uint32_t last = rows > 0 ? rows - 1 : 0;
+    SheetFormat snapshot;
+    ASSERT_TRUE(format.CopyRect(2, 4, 0, last, &snapshot, nullptr));
+    EXPECT_EQ(format.runs.RectCopyBlocks(2, 4, 0, last), snapshot.runs.BlockCount() + snapshot.runs.PoolCount());
+    EXPECT_EQ((rows + kRunsPerBlock - 1) / kRunsPerBlock, snapshot.runs.BlockCount());
+
+    ASSERT_TRUE(format.runs.ClearRect(2, 4, 0, last, nullptr, true));
+    format.runs.FreePool();
+    const uint64_t fill = format.runs.RectFillBlocks(2, 4, 0, last, snapshot.runs.RunCount());
+    ASSERT_TRUE(format.runs.ReserveSpareBlocks(uint32_t(fill)));
+    AllocationLimit limit(0);
+    EXPECT_TRUE(format.PasteFormat(nullptr, 2, 4, 0, last, 2, 4, 0, last, snapshot, nullptr));
+    EXPECT_TRUE(Valid(format));
+  }
+}
+
 TEST(SheetFormat, RefusesReversedOrOffGridSpans) {
   SheetFormat format;
   EXPECT_FALSE(format.InsertColumns(6, 5));
