@@ -172,8 +172,7 @@ bool UndoCellsAndStyles(CWorkBook* book, CWorkSheet* sheet, int32_t index) {
     // back as it was; a calculation since may have left the formula
     // another extent.
     if (resultValues)
-      DeleteResultValuesWithoutFormula(&sheet->cells,
-                                       {rect.firstColumn, rect.firstRow, rect.lastColumn, rect.lastRow});
+      DeleteResultValuesWithoutFormula(&sheet->cells, rect.firstColumn, rect.lastColumn, rect.firstRow, rect.lastRow);
   }
   history.Free(index);
   history.MoveScratchInto(index);
@@ -406,9 +405,10 @@ bool UndoLinesChange(CWorkBook* book, CWorkSheet* sheet, int32_t index) {
   // longer holds them (a recalculation changed it meanwhile).
   const CellStore* putBack = step.resultsLeftBehind;
   done = done && (!putBack ||
-                  (sheet->cells.TileRangeFromStore(0, kMaxColumn, 0, kMaxRow, 0, kMaxColumn, 0, kMaxRow, *putBack) &&
-                   DeleteResultsOwnedByNone(sheet->cells, *putBack)) ||
+                  sheet->cells.TileRangeFromStore(0, kMaxColumn, 0, kMaxRow, 0, kMaxColumn, 0, kMaxRow, *putBack) ||
                   Fail(book, kWorkbookOutOfMemory));
+  if (done && putBack)
+    DeleteResultValuesWithoutFormula(&sheet->cells, *putBack);
   if (!done) {
     const uint8_t error = book->error;
     history.Free(kUndoScratchRecord);
