@@ -15,6 +15,18 @@
 #include "core/workbook/workbook.h"
 #include "core/workbook/worksheet.h"
 
+// The places (column, row) of the store's result values, in storage order.
+inline std::vector<std::pair<uint16_t, uint32_t>> ResultValuePlaces(const CellStore& cells) {
+  std::vector<std::pair<uint16_t, uint32_t>> places;
+  ForEachRecord(cells, [&](const CellRecord& cell) {
+    if (cell.IsSpillValue()) places.emplace_back(cell.Column(), cell.Row());
+    return true;
+  });
+  return places;
+}
+
+inline uint32_t ResultValues(const CellStore& cells) { return uint32_t(ResultValuePlaces(cells).size()); }
+
 // The places (column, row) of the store's result values that lie in no
 // area of a spilling array formula, in storage order.
 inline std::vector<std::pair<uint16_t, uint32_t>> UnownedResultCells(const CellStore& cells) {
@@ -43,15 +55,21 @@ inline std::vector<std::pair<uint16_t, uint32_t>> UnownedResultCells(const CellS
   return unowned;
 }
 
-// The same over every worksheet of the book, one "  Worksheet1!G38" line a
-// cell; empty when every result value is owned.
+// The same as one "  G38" line a cell, each after prefix (a worksheet's
+// name and "!"); empty when every result value is owned.
+inline std::string OrphanArrayResults(const CellStore& cells, const std::string& prefix = "") {
+  std::string orphans;
+  for (const auto& [column, row] : UnownedResultCells(cells))
+    orphans += "  " + prefix + char('A' + column % 26) + std::to_string(row + 1) + "\n";
+  return orphans;
+}
+
+// The same over every worksheet of the book.
 inline std::string OrphanArrayResults(CWorkBook* book) {
   std::string orphans;
   for (CWorkSheetTree::CTreeItem* item = book->firstItem; item; item = item->next) {
     CWorkSheet* sheet = CWorkSheet::FromItem(item);
-    if (sheet == nullptr) continue;
-    for (const auto& [column, row] : UnownedResultCells(sheet->cells))
-      orphans += std::string("  ") + item->name + "!" + char('A' + column % 26) + std::to_string(row + 1) + "\n";
+    if (sheet != nullptr) orphans += OrphanArrayResults(sheet->cells, std::string(item->name) + "!");
   }
   return orphans;
 }

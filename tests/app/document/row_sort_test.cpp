@@ -217,15 +217,6 @@ void PutArray(CellStore& cells, uint16_t column, uint32_t row, uint16_t columns,
       if ((r != row || c != column) && next < values.size()) PutNumber(cells, c, r, values[next++], kCellSpillValue);
 }
 
-uint32_t ResultValues(const CellStore& cells) {
-  uint32_t values = 0;
-  ForEachRecord(cells, [&](const CellRecord& cell) {
-    values += cell.IsSpillValue() ? 1 : 0;
-    return true;
-  });
-  return values;
-}
-
 // Array results the sorted block scatters: the block's rows are numbered
 // up its first column, so that sorting it down reverses them. The cells of
 // a result the new order leaves outside its formula's area (the formula

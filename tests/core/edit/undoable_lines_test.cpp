@@ -297,15 +297,6 @@ TEST_F(UndoableLines, ArrayResultsGoAndComeBackWholeWithTheLines) {
   }
 }
 
-uint32_t ResultValues(const CellStore& cells) {
-  uint32_t values = 0;
-  ForEachRecord(cells, [&](const CellRecord& cell) {
-    values += cell.IsSpillValue() ? 1 : 0;
-    return true;
-  });
-  return values;
-}
-
 // Lines inserted through a result whose formula stays above or left of
 // them push its last cells past the formula's area: the insertion clears
 // exactly those, and its undo and redo, with no recalculation between,
