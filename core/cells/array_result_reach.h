@@ -40,11 +40,15 @@ struct ResultArea {
 
 inline bool HasResultArea(const CellRecord& cell) { return cell.IsSpillingArrayFormula() && cell.ArrayRows() > 0; }
 
-inline ResultArea ResultAreaAt(uint32_t row, uint16_t column, const CellRecord& formula) {
-  const uint64_t lastRow = uint64_t(row) + formula.ArrayRows() - 1;
-  const uint32_t lastColumn = uint32_t(column) + formula.ArrayColumns() - 1;
+inline ResultArea ResultAreaAt(uint32_t row, uint16_t column, uint32_t columns, uint32_t rows) {
+  const uint64_t lastRow = uint64_t(row) + rows - 1;
+  const uint32_t lastColumn = uint32_t(column) + columns - 1;
   return ResultArea{row, uint32_t(lastRow > kMaxRow ? kMaxRow : lastRow), column,
                     uint16_t(lastColumn > kMaxColumn ? kMaxColumn : lastColumn)};
+}
+
+inline ResultArea ResultAreaAt(uint32_t row, uint16_t column, const CellRecord& formula) {
+  return ResultAreaAt(row, column, formula.ArrayColumns(), formula.ArrayRows());
 }
 
 // The cells the results of the array formulas met so far cover, column by
