@@ -6,7 +6,10 @@
 // until it is recalculated, which no edit waits for. Checked plainly, every
 // value against every area, as a model of the rule the program follows.
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +17,23 @@
 #include "core/cells/cell_store.h"
 #include "core/workbook/workbook.h"
 #include "core/workbook/worksheet.h"
+
+// A calculated spilling array formula at (column, row) whose result is
+// columns x rows cells, caching cached; the values of its other cells are
+// the caller's to put.
+inline void PutArrayFormula(CellStore& cells, uint16_t column, uint32_t row, uint16_t columns, uint32_t rows,
+                            const char* formula, double cached) {
+  FormulaCellFields fields;
+  fields.formula = formula;
+  fields.formulaLength = uint16_t(std::strlen(formula));
+  fields.resultFlags = kResultArray | kResultCachedNumber | kResultCalculated;
+  fields.cachedNumber = cached;
+  fields.arrayColumns = columns;
+  fields.arrayRows = rows;
+  uint8_t record[256];
+  ASSERT_NE(BuildFormulaCell(record, sizeof record, row, column, fields), 0u);
+  ASSERT_TRUE(cells.InsertCell(AsCellRecord(record), nullptr));
+}
 
 // The places (column, row) of the store's result values, in storage order.
 inline std::vector<std::pair<uint16_t, uint32_t>> ResultValuePlaces(const CellStore& cells) {

@@ -28,18 +28,6 @@ struct Block {
   uint32_t firstRow, lastRow;
 };
 
-void PutArrayFormula(CellStore& cells, const Formula& f) {
-  FormulaCellFields fields;
-  fields.formula = "={1,2;3,4}";
-  fields.formulaLength = 10;
-  fields.resultFlags = kResultArray | kResultCachedNumber | kResultCalculated;
-  fields.arrayColumns = f.columns;
-  fields.arrayRows = f.rows;
-  uint8_t record[256];
-  ASSERT_NE(BuildFormulaCell(record, sizeof record, f.row, f.column, fields), 0u);
-  ASSERT_TRUE(cells.InsertCell(AsCellRecord(record), nullptr));
-}
-
 using Places = std::vector<std::pair<uint16_t, uint32_t>>;
 
 bool Inside(const Block& b, uint16_t column, uint32_t row) {
@@ -72,7 +60,7 @@ TEST(ResultValuesWithoutFormula, DeletesInsideTheRectangleExactlyTheValuesNoArea
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     CellStore cells;
-    for (const Formula& f : c.formulas) PutArrayFormula(cells, f);
+    for (const Formula& f : c.formulas) PutArrayFormula(cells, f.column, f.row, f.columns, f.rows, "={1,2;3,4}", 1);
     for (uint32_t row = c.values.firstRow; row <= c.values.lastRow; ++row)
       for (uint32_t column = c.values.firstColumn; column <= c.values.lastColumn; ++column)
         if (cells.GetCell(row, uint16_t(column)) == nullptr)
@@ -97,7 +85,7 @@ TEST(ResultValuesWithoutFormula, DeletesInsideTheRectangleExactlyTheValuesNoArea
 // Cells put back: the rectangle that holds them all is the one cleaned.
 TEST(ResultValuesWithoutFormula, CellsPutBackBoundTheRectangle) {
   CellStore cells;
-  PutArrayFormula(cells, {2, 0, 1, 3});
+  PutArrayFormula(cells, 2, 0, 1, 3, "={1,2;3,4}", 1);
   for (uint32_t row = 0; row < 8; ++row)
     for (uint16_t column = 1; column <= 4; ++column)
       if (cells.GetCell(row, column) == nullptr) PutNumber(cells, column, row, row, kCellSpillValue);
