@@ -24,35 +24,52 @@
 
 #include "core/cells/cell_record.h"
 
-// The cells the results of the array formulas met so far cover, each read
-// as the extent its formula records, column by column down to the last row
-// any of them reaches there. Asked in storage order, as ArrayResultReach
-// is: a result lies right of and below its formula.
+// The cells the result of an array formula covers: the extent the formula
+// records, from its place (or the place an edit moves it to), cut at the
+// grid's edge. Only a spilling formula with rows has one.
+struct ResultArea {
+  uint32_t firstRow;
+  uint32_t lastRow;
+  uint16_t firstColumn;
+  uint16_t lastColumn;
+
+  bool Holds(uint32_t row, uint16_t column) const {
+    return row >= firstRow && row <= lastRow && column >= firstColumn && column <= lastColumn;
+  }
+};
+
+inline bool HasResultArea(const CellRecord& cell) { return cell.IsSpillingArrayFormula() && cell.ArrayRows() > 0; }
+
+inline ResultArea ResultAreaAt(uint32_t row, uint16_t column, uint32_t columns, uint32_t rows) {
+  const uint64_t lastRow = uint64_t(row) + rows - 1;
+  const uint32_t lastColumn = uint32_t(column) + columns - 1;
+  return ResultArea{row, uint32_t(lastRow > kMaxRow ? kMaxRow : lastRow), column,
+                    uint16_t(lastColumn > kMaxColumn ? kMaxColumn : lastColumn)};
+}
+
+inline ResultArea ResultAreaAt(uint32_t row, uint16_t column, const CellRecord& formula) {
+  return ResultAreaAt(row, column, formula.ArrayColumns(), formula.ArrayRows());
+}
+
+// The cells the results of the array formulas met so far cover, column by
+// column down to the last row any of them reaches there. Asked in storage
+// order, as ArrayResultReach is: a result lies right of and below its
+// formula, so a value is met after every formula whose area may hold it.
 class ResultCoverage {
  public:
   bool Covers(uint32_t row, uint16_t column) const {
     return any_ && column < kColumnCount && int64_t(row) <= through_[column];
   }
-  // Adds the result of the spilling array formula at (row, column); its
-  // last row and column, cut at the grid's edge, go to lastRow and
-  // lastColumn when given.
-  void Add(uint32_t row, uint16_t column, uint32_t columns, uint32_t rows, uint32_t* lastRow = nullptr,
-           uint16_t* lastColumn = nullptr) {
+  // Adds the area of a result met.
+  void Add(const ResultArea& area) {
     if (!any_) {
       for (int32_t& through : through_) through = -1;
       any_ = true;
     }
-    const uint64_t last = uint64_t(row) + rows - 1;
-    const int32_t through = int32_t(last > kMaxRow ? kMaxRow : last);
-    const uint32_t right = uint32_t(column) + columns - 1;
-    const uint32_t end = right > kMaxColumn ? kMaxColumn : right;
-    for (uint32_t c = column; c <= end; ++c)
+    const int32_t through = int32_t(area.lastRow);
+    for (uint32_t c = area.firstColumn; c <= area.lastColumn; ++c)
       if (through_[c] < through)
         through_[c] = through;
-    if (lastRow)
-      *lastRow = uint32_t(through);
-    if (lastColumn)
-      *lastColumn = uint16_t(end);
   }
 
  private:
@@ -95,8 +112,8 @@ class ArrayResultReach {
     const uint16_t column = record.Column();
     const bool takes =
         InRectangle(row, column) || ((record.IsSpillValue() || !writtenOnly_) && results_.Covers(row, column));
-    if (takes && record.IsSpillingArrayFormula() && record.ArrayRows() > 0)
-      AddResult(row, column, record.ArrayColumns(), record.ArrayRows());
+    if (takes && HasResultArea(record))
+      AddResult(ResultAreaAt(row, column, record));
     return takes;
   }
 
@@ -106,14 +123,12 @@ class ArrayResultReach {
   uint16_t LastColumn() const { return reachColumn_; }
 
  private:
-  void AddResult(uint32_t row, uint16_t column, uint32_t columns, uint32_t rows) {
-    uint32_t lastRow = 0;
-    uint16_t lastColumn = 0;
-    results_.Add(row, column, columns, rows, &lastRow, &lastColumn);
-    if (lastRow > reachRow_)
-      reachRow_ = lastRow;
-    if (lastColumn > reachColumn_)
-      reachColumn_ = lastColumn;
+  void AddResult(const ResultArea& area) {
+    results_.Add(area);
+    if (area.lastRow > reachRow_)
+      reachRow_ = area.lastRow;
+    if (area.lastColumn > reachColumn_)
+      reachColumn_ = area.lastColumn;
   }
 
   uint16_t firstColumn_;

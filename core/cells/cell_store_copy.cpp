@@ -331,8 +331,8 @@ bool CellStore::TileRecords(uint16_t firstColumn, uint16_t lastColumn, uint32_t 
           if (results == kTileResultsWithFormulas) {
             if (record->IsSpillValue() && !copiedResults.Covers(row, column))
               continue;
-            if (record->IsSpillingArrayFormula() && record->ArrayRows() > 0)
-              copiedResults.Add(row, column, record->ArrayColumns(), record->ArrayRows());
+            if (HasResultArea(*record))
+              copiedResults.Add(ResultAreaAt(row, column, *record));
           }
           uint64_t toRow = row - sourceFirstRow + tileRow;
           uint32_t toColumn = column - sourceFirstColumn + tileColumn;

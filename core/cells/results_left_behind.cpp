@@ -63,7 +63,7 @@ namespace {
 
 // The areas where the moves leave them, and, when candidates is given, the
 // cells of results the moves may cut.
-bool ListAreas(const CellStore& cells, const CellMoves* moves, HeapList<ResultAreas::Area>* areas,
+bool ListAreas(const CellStore& cells, const CellMoves* moves, HeapList<ResultArea>* areas,
                HeapList<const CellRecord*>* candidates) {
   bool listed = true;
   ForEachRecord(cells, [&](const CellRecord& cell) {
@@ -71,12 +71,9 @@ bool ListAreas(const CellStore& cells, const CellMoves* moves, HeapList<ResultAr
     uint32_t row = cell.Row();
     if (cell.IsSpillValue()) {
       listed = !candidates || !moves->MayCut(column, row) || candidates->Append(&cell);
-    } else if (cell.IsSpillingArrayFormula() && cell.ArrayRows() > 0) {
+    } else if (HasResultArea(cell)) {
       if (moves) moves->Place(&column, &row);
-      const uint64_t lastRow = uint64_t(row) + cell.ArrayRows() - 1;
-      const uint32_t lastColumn = uint32_t(column) + cell.ArrayColumns() - 1;
-      listed = areas->Append(ResultAreas::Area{row, uint32_t(std::min<uint64_t>(lastRow, kMaxRow)), column,
-                                               uint16_t(std::min<uint32_t>(lastColumn, kMaxColumn))});
+      listed = areas->Append(ResultAreaAt(row, column, cell));
     }
     return listed;
   });
@@ -86,7 +83,8 @@ bool ListAreas(const CellStore& cells, const CellMoves* moves, HeapList<ResultAr
 }  // namespace
 
 bool ResultAreas::Order() {
-  std::sort(areas_.begin(), areas_.end(), [](const Area& a, const Area& b) { return a.firstRow < b.firstRow; });
+  std::sort(areas_.begin(), areas_.end(),
+            [](const ResultArea& a, const ResultArea& b) { return a.firstRow < b.firstRow; });
   if (!reach_.Fill(areas_.Size(), 0)) return false;
   uint32_t reach = 0;
   for (size_t i = 0; i < areas_.Size(); ++i) {
@@ -103,12 +101,11 @@ bool ResultAreas::List(const CellStore& cells, const CellMoves* moves) {
 
 bool ResultAreas::Cover(uint16_t column, uint32_t row) const {
   size_t i = size_t(std::upper_bound(areas_.begin(), areas_.end(), row,
-                                     [](uint32_t r, const Area& a) { return r < a.firstRow; }) -
+                                     [](uint32_t r, const ResultArea& a) { return r < a.firstRow; }) -
                     areas_.begin());
   while (i-- > 0) {
     if (reach_[i] < row) return false;
-    const Area& a = areas_[i];
-    if (row <= a.lastRow && column >= a.firstColumn && column <= a.lastColumn) return true;
+    if (areas_[i].Holds(row, column)) return true;
   }
   return false;
 }
@@ -133,15 +130,70 @@ bool CopyResultsLeftBehind(const CellStore& cells, const CellMoves& moves, CellS
   return true;
 }
 
-bool DeleteResultsOwnedByNone(CellStore& cells, const CellStore& among) {
-  ResultAreas areas;
-  if (!areas.List(cells, nullptr)) return false;
-  ForEachRecord(among, [&](const CellRecord& cell) {
-    if (cell.IsSpillValue() && !areas.Cover(cell.Column(), cell.Row()))
-      cells.DeleteRange(cell.Column(), cell.Column(), cell.Row(), cell.Row(), nullptr, true);
-    return true;
-  });
-  return true;
+namespace {
+
+constexpr uint32_t kStrayBatch = 64;
+
+struct CellPlace {
+  uint32_t row;
+  uint16_t column;
+};
+
+// Up to kStrayBatch values of the rectangle that no area in results holds,
+// results taking in the formulas met on the way; the walk starts at
+// fromColumn and fromRow, and a formula's result lies right of and below
+// it.
+uint32_t FindStrayValues(const CellStore& cells, uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow,
+                         uint32_t lastRow, uint16_t fromColumn, uint32_t fromRow, ResultCoverage* results,
+                         CellPlace* found) {
+  uint32_t count = 0;
+  CellCursor walk = cells.StartRangeWalk(fromRow);
+  while (const CellRecord* cell = walk.NextInRange(fromColumn, lastColumn, fromRow, lastRow)) {
+    const uint32_t row = cell->Row();
+    const uint16_t column = cell->Column();
+    if (HasResultArea(*cell)) {
+      results->Add(ResultAreaAt(row, column, *cell));
+    } else if (cell->IsSpillValue() && row >= firstRow && column >= firstColumn && !results->Covers(row, column)) {
+      found[count++] = CellPlace{row, column};
+      if (count == kStrayBatch)
+        break;
+    }
+  }
+  return count;
+}
+
+}  // namespace
+
+void DeleteResultValuesWithoutFormula(CellStore* cells, uint16_t firstColumn, uint16_t lastColumn,
+                                      uint32_t firstRow, uint32_t lastRow) {
+  CellPlace found[kStrayBatch];
+  // The rectangle's own formulas usually own every value in it; only then
+  // is the walk from the top of the columns spared.
+  {
+    ResultCoverage own;
+    if (FindStrayValues(*cells, firstColumn, lastColumn, firstRow, lastRow, firstColumn, firstRow, &own, found) == 0)
+      return;
+  }
+  // Deleting values leaves the areas met so far as they are: each batch
+  // goes on from the row of the last value deleted, which it walks again.
+  ResultCoverage results;
+  uint32_t fromRow = 0;
+  for (;;) {
+    const uint32_t count =
+        FindStrayValues(*cells, firstColumn, lastColumn, firstRow, lastRow, 0, fromRow, &results, found);
+    for (uint32_t i = 0; i < count; ++i)
+      cells->DeleteRange(found[i].column, found[i].column, found[i].row, found[i].row, nullptr, true);
+    if (count < kStrayBatch)
+      return;
+    fromRow = found[count - 1].row;
+  }
+}
+
+void DeleteResultValuesWithoutFormula(CellStore* cells, const CellStore& among) {
+  uint16_t firstColumn = 0, lastColumn = 0;
+  uint32_t firstRow = 0, lastRow = 0;
+  if (among.GetUsedRange(&firstColumn, &lastColumn, &firstRow, &lastRow))
+    DeleteResultValuesWithoutFormula(cells, firstColumn, lastColumn, firstRow, lastRow);
 }
 
 void DeleteResultsLeftBehind(CellStore& cells, const CellStore& kept, const CellMoves& moves) {

@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "core/base/heap_list.h"
+#include "core/cells/array_result_reach.h"
 #include "core/cells/cell_store.h"
 
 // Where the edit puts each cell.
@@ -51,12 +52,6 @@ class CellMoves {
 // still reach it.
 class ResultAreas {
  public:
-  struct Area {
-    uint32_t firstRow;
-    uint32_t lastRow;
-    uint16_t firstColumn;
-    uint16_t lastColumn;
-  };
   // False when memory runs out.
   bool List(const CellStore& cells, const CellMoves* moves);
   bool Cover(uint16_t column, uint32_t row) const;
@@ -65,7 +60,7 @@ class ResultAreas {
   friend bool CopyResultsLeftBehind(const CellStore& cells, const CellMoves& moves, CellStore* kept);
   bool Order();
 
-  HeapList<Area> areas_;
+  HeapList<ResultArea> areas_;
   HeapList<uint32_t> reach_;
 };
 
@@ -78,11 +73,16 @@ bool CopyResultsLeftBehind(const CellStore& cells, const CellMoves& moves, CellS
 // them to. Deleting cannot fail.
 void DeleteResultsLeftBehind(CellStore& cells, const CellStore& kept, const CellMoves& moves);
 
-// The cells of results among among's places (cells just put back) that
-// lie in no area of a spilling array formula of cells: deleted from cells.
-// An undo that puts back the cells of removed lines leaves out so those
-// of a result whose formula has since changed its area. False, with
-// nothing deleted, when memory runs out.
-bool DeleteResultsOwnedByNone(CellStore& cells, const CellStore& among);
+// Deletes, inside the rectangle, every value an array result wrote that
+// the area of no spilling array formula of the store holds: cells an undo
+// brought back whose formula has been calculated since into another area,
+// or moved back to where its area no longer reaches them. They show
+// nothing any formula computes, and the next recalculation would delete
+// them. Needs no memory, so it cannot fail.
+void DeleteResultValuesWithoutFormula(CellStore* cells, uint16_t firstColumn, uint16_t lastColumn,
+                                      uint32_t firstRow, uint32_t lastRow);
+// The same over the rectangle that holds every cell of among (cells just
+// put back).
+void DeleteResultValuesWithoutFormula(CellStore* cells, const CellStore& among);
 
 #endif

@@ -16,11 +16,4 @@ class CellStore;
 // rectangle takes are then all among those its step kept.
 CellRange CoverArrayResults(const CellStore& cells, const CellRange& range);
 
-// Deletes, inside the rectangle, every value an array result wrote that the
-// extent of no spilled array formula of the store covers: cells an undo
-// brought back whose formula outside the rectangle has been calculated
-// since into another extent. They show nothing any formula computes, and
-// the next recalculation would delete them.
-void DeleteResultValuesWithoutFormula(CellStore* cells, const CellRange& range);
-
 #endif

@@ -109,7 +109,7 @@ bool UndoCells(CWorkBook* book, CWorkSheet* sheet, int32_t index) {
   // left its formula another extent.
   const CellRecord* back = sheet->cells.GetCell(step.valueRow, step.valueColumn);
   if (back && back->IsSpillValue())
-    DeleteResultValuesWithoutFormula(&sheet->cells, {step.valueColumn, step.valueRow, step.valueColumn, step.valueRow});
+    DeleteResultValuesWithoutFormula(&sheet->cells, step.valueColumn, step.valueColumn, step.valueRow, step.valueRow);
   history.Free(index);
   history.MoveScratchInto(index);
   return true;
@@ -194,8 +194,7 @@ bool UndoCellsAndStyles(CWorkBook* book, CWorkSheet* sheet, int32_t index) {
     // back as it was; a calculation since may have left the formula
     // another extent.
     if (resultValues)
-      DeleteResultValuesWithoutFormula(&sheet->cells,
-                                       {rect.firstColumn, rect.firstRow, rect.lastColumn, rect.lastRow});
+      DeleteResultValuesWithoutFormula(&sheet->cells, rect.firstColumn, rect.lastColumn, rect.firstRow, rect.lastRow);
   }
   if (keptRuns)
     runsSpareTo(&scratch.snapshot->format.runs);
@@ -454,9 +453,10 @@ bool ApplyLinesChange(CWorkBook* book, CWorkSheet* sheet, int32_t index) {
   // longer holds them (a recalculation changed it meanwhile).
   const CellStore* putBack = step.resultsLeftBehind;
   done = done && (!putBack ||
-                  (sheet->cells.TileRangeFromStore(0, kMaxColumn, 0, kMaxRow, 0, kMaxColumn, 0, kMaxRow, *putBack) &&
-                   DeleteResultsOwnedByNone(sheet->cells, *putBack)) ||
+                  sheet->cells.TileRangeFromStore(0, kMaxColumn, 0, kMaxRow, 0, kMaxColumn, 0, kMaxRow, *putBack) ||
                   Fail(book, kWorkbookOutOfMemory));
+  if (done && putBack)
+    DeleteResultValuesWithoutFormula(&sheet->cells, *putBack);
   if (!done) {
     const uint8_t error = book->error;
     history.Free(kUndoScratchRecord);

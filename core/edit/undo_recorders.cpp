@@ -704,10 +704,7 @@ bool UndoHistory::RestoreRemovedLines(CWorkBook* book, CWorkSheet* sheet, int32_
     book->error = kWorkbookOutOfMemory;
     return false;
   }
-  if (!DeleteResultsOwnedByNone(sheet->cells, record.snapshot->cells)) {
-    book->error = kWorkbookOutOfMemory;
-    return false;
-  }
+  DeleteResultValuesWithoutFormula(&sheet->cells, record.snapshot->cells);
   return RestoreCellsAndStyles(book, sheet, lines, index, false, true);
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/base/error_code.h"
+#include "core/cells/array_result_reach.h"
 #include "core/eval/spill_extents.h"
 #include "core/recalc/formula_result.h"
 
@@ -24,14 +25,10 @@ struct Area {
 };
 
 // The area a spilling array formula's result covers, cut at the grid.
+// A size of 0 still holds the formula's own cell.
 Area SpillArea(uint16_t column, uint32_t row, uint32_t columns, uint32_t rows) {
-  uint32_t lastColumn = column + (columns ? columns - 1 : 0);
-  uint64_t lastRow = uint64_t(row) + (rows ? rows - 1 : 0);
-  if (lastColumn > kMaxColumn)
-    lastColumn = kMaxColumn;
-  if (lastRow > kMaxRow)
-    lastRow = kMaxRow;
-  return Area{column, static_cast<uint16_t>(lastColumn), row, static_cast<uint32_t>(lastRow)};
+  const ResultArea area = ResultAreaAt(row, column, columns ? columns : 1, rows ? rows : 1);
+  return Area{area.firstColumn, area.lastColumn, area.firstRow, area.lastRow};
 }
 
 // The result area the formula cell owns now; its own cell alone when it

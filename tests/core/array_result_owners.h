@@ -6,7 +6,10 @@
 // until it is recalculated, which no edit waits for. Checked plainly, every
 // value against every area, as a model of the rule the program follows.
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +17,35 @@
 #include "core/cells/cell_store.h"
 #include "core/workbook/workbook.h"
 #include "core/workbook/worksheet.h"
+
+// A calculated spilling array formula at (column, row) whose result is
+// columns x rows cells, caching cached; the values of its other cells are
+// the caller's to put.
+inline void PutArrayFormula(CellStore& cells, uint16_t column, uint32_t row, uint16_t columns, uint32_t rows,
+                            const char* formula, double cached) {
+  FormulaCellFields fields;
+  fields.formula = formula;
+  fields.formulaLength = uint16_t(std::strlen(formula));
+  fields.resultFlags = kResultArray | kResultCachedNumber | kResultCalculated;
+  fields.cachedNumber = cached;
+  fields.arrayColumns = columns;
+  fields.arrayRows = rows;
+  uint8_t record[256];
+  ASSERT_NE(BuildFormulaCell(record, sizeof record, row, column, fields), 0u);
+  ASSERT_TRUE(cells.InsertCell(AsCellRecord(record), nullptr));
+}
+
+// The places (column, row) of the store's result values, in storage order.
+inline std::vector<std::pair<uint16_t, uint32_t>> ResultValuePlaces(const CellStore& cells) {
+  std::vector<std::pair<uint16_t, uint32_t>> places;
+  ForEachRecord(cells, [&](const CellRecord& cell) {
+    if (cell.IsSpillValue()) places.emplace_back(cell.Column(), cell.Row());
+    return true;
+  });
+  return places;
+}
+
+inline uint32_t ResultValues(const CellStore& cells) { return uint32_t(ResultValuePlaces(cells).size()); }
 
 // The places (column, row) of the store's result values that lie in no
 // area of a spilling array formula, in storage order.
@@ -43,15 +75,21 @@ inline std::vector<std::pair<uint16_t, uint32_t>> UnownedResultCells(const CellS
   return unowned;
 }
 
-// The same over every worksheet of the book, one "  Worksheet1!G38" line a
-// cell; empty when every result value is owned.
+// The same as one "  G38" line a cell, each after prefix (a worksheet's
+// name and "!"); empty when every result value is owned.
+inline std::string OrphanArrayResults(const CellStore& cells, const std::string& prefix = "") {
+  std::string orphans;
+  for (const auto& [column, row] : UnownedResultCells(cells))
+    orphans += "  " + prefix + char('A' + column % 26) + std::to_string(row + 1) + "\n";
+  return orphans;
+}
+
+// The same over every worksheet of the book.
 inline std::string OrphanArrayResults(CWorkBook* book) {
   std::string orphans;
   for (CWorkSheetTree::CTreeItem* item = book->firstItem; item; item = item->next) {
     CWorkSheet* sheet = CWorkSheet::FromItem(item);
-    if (sheet == nullptr) continue;
-    for (const auto& [column, row] : UnownedResultCells(sheet->cells))
-      orphans += std::string("  ") + item->name + "!" + char('A' + column % 26) + std::to_string(row + 1) + "\n";
+    if (sheet != nullptr) orphans += OrphanArrayResults(sheet->cells, std::string(item->name) + "!");
   }
   return orphans;
 }

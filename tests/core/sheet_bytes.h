@@ -42,32 +42,4 @@ inline std::string SheetBytes(CWorkSheet* sheet) {
   return dump;
 }
 
-// The cells "column,row" holding a value an array result wrote that no
-// spilled array formula's extent covers: a cell that shows nothing any
-// formula computes until the next recalculation deletes it.
-inline std::string StrayArrayResultValues(CWorkSheet* sheet) {
-  std::string stray;
-  CellCursor walk;
-  walk.flags = kCursorAfterRecord;
-  walk.block = sheet->cells.FirstBlock();
-  struct Extent {
-    uint32_t column, row, lastColumn, lastRow;
-  };
-  std::vector<Extent> extents;
-  while (const CellRecord* cell = walk.NextInRange(0, kMaxColumn, 0, kMaxRow)) {
-    if (cell->IsSpillingArrayFormula()) {
-      extents.push_back({cell->Column(), cell->Row(), cell->Column() + cell->ArrayColumns() - 1u,
-                         cell->Row() + cell->ArrayRows() - 1u});
-      continue;
-    }
-    if (!cell->IsSpillValue()) continue;
-    bool owned = false;
-    for (const Extent& e : extents)
-      owned = owned || (cell->Column() >= e.column && cell->Column() <= e.lastColumn && cell->Row() >= e.row &&
-                        cell->Row() <= e.lastRow);
-    if (!owned) stray += std::to_string(cell->Column()) + "," + std::to_string(cell->Row()) + " ";
-  }
-  return stray;
-}
-
 #endif

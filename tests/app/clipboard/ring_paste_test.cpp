@@ -17,6 +17,7 @@
 #include "core/fake_text_measurer.h"
 #include "core/workbook/workbook.h"
 #include "tests/app/clipboard/clipboard_test_cells.h"
+#include "tests/core/array_result_owners.h"
 #include "tests/core/generic_locale_test.h"
 #include "tests/core/sheet_bytes.h"
 #include "view/grid_view/cell_from_text.h"
@@ -152,7 +153,7 @@ TEST_F(RingPaste, ValuesOfAnArrayResultComeOnlyWithTheirFormula) {
       pasted += "/ ";
     }
     EXPECT_EQ(pasted, c.pasted);
-    EXPECT_EQ(StrayArrayResultValues(sheet), "");
+    EXPECT_EQ(OrphanArrayResults(sheet->cells), "");
     ASSERT_TRUE(book->UndoStep());
     EXPECT_EQ(SheetCellsAndRuns(sheet), before);
   }

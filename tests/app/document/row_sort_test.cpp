@@ -201,29 +201,11 @@ TEST(RowSort, ASortTakenAtTheBudgetsEdgeIsUndoneAndRedone) {
 // result's mark) in storage order.
 void PutArray(CellStore& cells, uint16_t column, uint32_t row, uint16_t columns, uint32_t rows, double first,
               const std::vector<double>& values) {
-  FormulaCellFields fields;
-  fields.formula = "={1,2,3,4}";
-  fields.formulaLength = 10;
-  fields.resultFlags = kResultArray | kResultCachedNumber | kResultCalculated;
-  fields.cachedNumber = first;
-  fields.arrayColumns = columns;
-  fields.arrayRows = rows;
-  uint8_t record[256];
-  ASSERT_NE(BuildFormulaCell(record, sizeof record, row, column, fields), 0u);
-  ASSERT_TRUE(cells.InsertCell(AsCellRecord(record), nullptr));
+  PutArrayFormula(cells, column, row, columns, rows, "={1,2,3,4}", first);
   size_t next = 0;
   for (uint32_t r = row; r < row + rows; ++r)
     for (uint16_t c = column; c < column + columns; ++c)
       if ((r != row || c != column) && next < values.size()) PutNumber(cells, c, r, values[next++], kCellSpillValue);
-}
-
-uint32_t ResultValues(const CellStore& cells) {
-  uint32_t values = 0;
-  ForEachRecord(cells, [&](const CellRecord& cell) {
-    values += cell.IsSpillValue() ? 1 : 0;
-    return true;
-  });
-  return values;
 }
 
 // Array results the sorted block scatters: the block's rows are numbered

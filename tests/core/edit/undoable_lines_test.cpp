@@ -190,19 +190,18 @@ TEST_F(UndoableLines, EditTakenAtTheEdgeIsUndoneAndRedoneUnderTheSameBudget) {
 // A spilled array formula at (column, row) whose result is columns x rows
 // cells: every other cell of it a value the result wrote, a long text on
 // every third row so that the result takes blocks of its own.
+// A spilled array formula's place and the size of its result.
+struct Array {
+  uint16_t column;
+  uint32_t row;
+  uint16_t columns;
+  uint32_t rows;
+};
+
 void PutSpilledArray(CellStore& cells, uint16_t column, uint32_t row, uint16_t columns, uint32_t rows) {
-  FormulaCellFields fields;
   // Scanning its constant for references to rewrite takes the evaluator a
   // block, which a refused edit must give back.
-  fields.formula = "={1,2;3,4}";
-  fields.formulaLength = 10;
-  fields.resultFlags = kResultArray | kResultCachedNumber | kResultCalculated;
-  fields.cachedNumber = 1;
-  fields.arrayColumns = columns;
-  fields.arrayRows = rows;
-  uint8_t record[256];
-  ASSERT_NE(BuildFormulaCell(record, sizeof record, row, column, fields), 0u);
-  ASSERT_TRUE(cells.InsertCell(AsCellRecord(record), nullptr));
+  PutArrayFormula(cells, column, row, columns, rows, "={1,2;3,4}", 1);
   for (uint32_t r = row; r < row + rows; ++r)
     for (uint16_t c = column; c < column + columns; ++c) {
       if (r == row && c == column) continue;
@@ -225,12 +224,6 @@ uint32_t OrphanedResultValues(const CellStore& cells) { return uint32_t(UnownedR
 // the edit's undo gives back the worksheet byte for byte and its redo the
 // worksheet after the edit, under that same budget, with no recalculation.
 TEST_F(UndoableLines, ArrayResultsGoAndComeBackWholeWithTheLines) {
-  struct Array {
-    uint16_t column;
-    uint32_t row;
-    uint16_t columns;
-    uint32_t rows;
-  };
   struct Case {
     const char* what;
     bool rows;
@@ -309,26 +302,11 @@ TEST_F(UndoableLines, ArrayResultsGoAndComeBackWholeWithTheLines) {
   }
 }
 
-uint32_t ResultValues(const CellStore& cells) {
-  uint32_t values = 0;
-  ForEachRecord(cells, [&](const CellRecord& cell) {
-    values += cell.IsSpillValue() ? 1 : 0;
-    return true;
-  });
-  return values;
-}
-
 // Lines inserted through a result whose formula stays above or left of
 // them push its last cells past the formula's area: the insertion clears
 // exactly those, and its undo and redo, with no recalculation between,
 // give back the worksheet before and after it, every result owned.
 TEST_F(UndoableLines, InsertedLinesClearTheResultCellsTheyPushOutOfTheirArea) {
-  struct Array {
-    uint16_t column;
-    uint32_t row;
-    uint16_t columns;
-    uint32_t rows;
-  };
   struct Case {
     const char* what;
     bool rows;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/allocation_limit.h"
+#include "core/array_result_owners.h"
 #include "core/bulk_budget_limit.h"
 #include "core/edit/array_result_cover.h"
 #include "core/edit/data_series.h"
@@ -212,16 +213,16 @@ TEST_F(ArrayResultEdits, EditsThatCutAnArrayResultLeaveNoValueWithoutItsFormula)
     for (const auto& [cell, text] : cut.typed) ASSERT_TRUE(Type(cell.firstColumn, cell.firstRow, text));
     ASSERT_TRUE(book.Recalculate(&sheet->cells));
     book.undoHistory.FreeAll();
-    ASSERT_EQ(StrayArrayResultValues(sheet), "");
+    ASSERT_EQ(OrphanArrayResults(sheet->cells), "");
     const std::string before = SheetCellsAndRuns(sheet);
     ASSERT_TRUE(cut.run(&book));
-    EXPECT_EQ(StrayArrayResultValues(sheet), "") << "edited";
+    EXPECT_EQ(OrphanArrayResults(sheet->cells), "") << "edited";
     const std::string after = SheetCellsAndRuns(sheet);
     ASSERT_TRUE(book.UndoStep());
     EXPECT_EQ(FirstDifference(SheetCellsAndRuns(sheet), before), "") << "undone";
     ASSERT_TRUE(book.RedoStep());
     EXPECT_EQ(FirstDifference(SheetCellsAndRuns(sheet), after), "") << "redone";
-    EXPECT_EQ(StrayArrayResultValues(sheet), "") << "redone";
+    EXPECT_EQ(OrphanArrayResults(sheet->cells), "") << "redone";
   }
 }
 
@@ -235,7 +236,7 @@ TEST_F(ArrayResultEdits, UndoAfterACalculationLeavesNoValueWithoutItsFormula) {
   ASSERT_FALSE(sheet->cells.GetCell(2, 4)->IsSpillingArrayFormula()) << "E3 is blocked";
   const std::string typed = SheetCellsAndRuns(sheet);
   ASSERT_TRUE(book.UndoStep());
-  EXPECT_EQ(StrayArrayResultValues(sheet), "");
+  EXPECT_EQ(OrphanArrayResults(sheet->cells), "");
   ASSERT_TRUE(book.RedoStep());
   EXPECT_EQ(FirstDifference(SheetCellsAndRuns(sheet), typed), "");
   ASSERT_TRUE(book.UndoStep());
@@ -253,7 +254,7 @@ TEST_F(ArrayResultEdits, UndoOfOneTypedResultCellAfterACalculationLeavesNoValueW
   ASSERT_TRUE(book.Recalculate(&sheet->cells));
   ASSERT_FALSE(sheet->cells.GetCell(2, 4)->IsSpillingArrayFormula()) << "E3 is blocked";
   ASSERT_TRUE(book.UndoStep());
-  EXPECT_EQ(StrayArrayResultValues(sheet), "");
+  EXPECT_EQ(OrphanArrayResults(sheet->cells), "");
   ASSERT_TRUE(book.Recalculate(&sheet->cells));
   const CellRecord* last = sheet->cells.GetCell(3, 5);
   ASSERT_NE(last, nullptr);
