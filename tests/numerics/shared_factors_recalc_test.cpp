@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <random>
 #include <string>
 
@@ -20,6 +21,8 @@
 namespace {
 
 constexpr uint16_t kRateColumn = 9;
+
+class SharedFactorMaker;
 
 class SharedFactorTwins : public GatheringTwins<1> {
  protected:
@@ -56,6 +59,14 @@ class SharedFactorTwins : public GatheringTwins<1> {
     gathering.evaluator.sumProductRowPairs = rowPairs;
     gathering.evaluator.termBudgets = budgets;
   }
+  // A random round's sheet: the rate; each row's input and four cells of
+  // cellText, formulas kept stored as a file opens them in half the rounds;
+  // two totals above what they read and one beside it in a later row.
+  void FillRound(SharedFactorMaker& maker, const std::function<std::string(uint32_t row)>& cellText,
+                 std::string (SharedFactorMaker::*total)());
+  // The round's passes, each against the plain twin: the first, F9, the
+  // rate typed anew rateEdits times and an input typed.
+  void PassesOfARound(SharedFactorMaker& maker, const std::string& what, int rateEdits);
 };
 
 // Columns of values that change with the rate, of every size (products of
@@ -149,6 +160,39 @@ class SharedFactorMaker {
 // opened with stored values, F9, the rate typed anew and an input typed;
 // both twins hold the same bytes after each, with the gathering twin's
 // shortcuts on and off by turns.
+void SharedFactorTwins::FillRound(SharedFactorMaker& maker, const std::function<std::string(uint32_t row)>& cellText,
+                                  std::string (SharedFactorMaker::*total)()) {
+  Put(kRateColumn, 0, maker.Rate());
+  const bool stored = maker.Pick(2);
+  for (uint32_t row = 0; row < SharedFactorMaker::kRows; ++row) {
+    Put(0, row, std::to_string(1 + maker.Pick(4)));
+    for (uint16_t column = 1; column <= 4; ++column) {
+      const std::string text = cellText(row);
+      if (stored && !text.empty() && text[0] == '=')
+        PutStored(column, row, text, maker.Stored(), maker.Pick(5) == 0 ? kErrorNA : 0);
+      else
+        Put(column, row, text);
+    }
+  }
+  Put(6, 0, (maker.*total)());
+  Put(7, 0, (maker.*total)());
+  Put(8, 1 + maker.Pick(SharedFactorMaker::kRows), (maker.*total)());
+}
+
+void SharedFactorTwins::PassesOfARound(SharedFactorMaker& maker, const std::string& what, int rateEdits) {
+  PassAndCompare(what + ", first pass");
+  if (HasFatalFailure()) return;
+  PassAndCompare(what + ", F9");
+  if (HasFatalFailure()) return;
+  for (int edit = 0; edit < rateEdits; ++edit) {
+    Put(kRateColumn, 0, maker.Rate());
+    PassAndCompare(what + ", the rate typed anew");
+    if (HasFatalFailure()) return;
+  }
+  Put(0, maker.Pick(SharedFactorMaker::kRows), std::to_string(1 + maker.Pick(4)));
+  PassAndCompare(what + ", an input typed");
+}
+
 TEST_F(SharedFactorTwins, SharedCellsGiveWhatEvaluatingAgainGives) {
   const uint32_t seed = TestSeed(131);
   SCOPED_TRACE(SeedTrace(seed));
@@ -157,35 +201,9 @@ TEST_F(SharedFactorTwins, SharedCellsGiveWhatEvaluatingAgainGives) {
   for (int round = 0; round < 800; ++round) {
     Clear();
     SetShortcuts(maker.Pick(4) != 0, maker.Pick(4) != 0);
-    Put(kRateColumn, 0, maker.Rate());
-    const bool stored = maker.Pick(2);
-    for (uint32_t row = 0; row < SharedFactorMaker::kRows; ++row) {
-      Put(0, row, std::to_string(1 + maker.Pick(4)));
-      for (uint16_t column = 1; column <= 4; ++column) {
-        const std::string text = maker.Cell();
-        if (stored && !text.empty() && text[0] == '=')
-          PutStored(column, row, text, maker.Stored(), maker.Pick(5) == 0 ? kErrorNA : 0);
-        else
-          Put(column, row, text);
-      }
-    }
-    // Above what they read, and one beside in a later row.
-    Put(6, 0, maker.Total());
-    Put(7, 0, maker.Total());
-    Put(8, 1 + maker.Pick(SharedFactorMaker::kRows), maker.Total());
+    FillRound(maker, [&](uint32_t) { return maker.Cell(); }, &SharedFactorMaker::Total);
     if (HasFatalFailure()) return;
-    const std::string what = "round " + std::to_string(round);
-    PassAndCompare(what + ", first pass");
-    if (HasFatalFailure()) return;
-    PassAndCompare(what + ", F9");
-    if (HasFatalFailure()) return;
-    for (int edit = 0; edit < 2; ++edit) {
-      Put(kRateColumn, 0, maker.Rate());
-      PassAndCompare(what + ", the rate typed anew");
-      if (HasFatalFailure()) return;
-    }
-    Put(0, maker.Pick(SharedFactorMaker::kRows), std::to_string(1 + maker.Pick(4)));
-    PassAndCompare(what + ", an input typed");
+    PassesOfARound(maker, "round " + std::to_string(round), 2);
     if (HasFatalFailure()) return;
   }
   // Else the comparison says nothing.
@@ -203,33 +221,13 @@ TEST_F(SharedFactorTwins, PairWalksOfALagGiveWhatEvaluatingAgainGives) {
   const uint64_t takenBefore = gathering.evaluator.pendingGather.TakenCount();
   for (int round = 0; round < 600; ++round) {
     Clear();
-    Put(kRateColumn, 0, maker.Rate());
-    const bool stored = maker.Pick(2);
-    for (uint32_t row = 0; row < SharedFactorMaker::kRows; ++row) {
-      Put(0, row, std::to_string(1 + maker.Pick(4)));
-      for (uint16_t column = 1; column <= 4; ++column) {
-        // Mostly plain numbers, so that the walks go far.
-        const std::string text = maker.Pick(3) ? "=RC1*R1C10+" + std::to_string(row) : maker.Cell();
-        if (stored && !text.empty() && text[0] == '=')
-          PutStored(column, row, text, maker.Stored(), maker.Pick(5) == 0 ? kErrorNA : 0);
-        else
-          Put(column, row, text);
-      }
-    }
-    Put(6, 0, maker.PairTotal());
-    Put(7, 0, maker.PairTotal());
-    Put(8, 1 + maker.Pick(SharedFactorMaker::kRows), maker.PairTotal());
+    // Mostly plain numbers, so that the walks go far.
+    FillRound(
+        maker,
+        [&](uint32_t row) { return maker.Pick(3) ? "=RC1*R1C10+" + std::to_string(row) : maker.Cell(); },
+        &SharedFactorMaker::PairTotal);
     if (HasFatalFailure()) return;
-    const std::string what = "round " + std::to_string(round);
-    PassAndCompare(what + ", first pass");
-    if (HasFatalFailure()) return;
-    PassAndCompare(what + ", F9");
-    if (HasFatalFailure()) return;
-    Put(kRateColumn, 0, maker.Rate());
-    PassAndCompare(what + ", the rate typed anew");
-    if (HasFatalFailure()) return;
-    Put(0, maker.Pick(SharedFactorMaker::kRows), std::to_string(1 + maker.Pick(4)));
-    PassAndCompare(what + ", an input typed");
+    PassesOfARound(maker, "round " + std::to_string(round), 1);
     if (HasFatalFailure()) return;
   }
   // Else the comparison says nothing.

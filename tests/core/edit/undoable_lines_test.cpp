@@ -102,6 +102,26 @@ class UndoableLines : public ::testing::Test {
     }
   }
 
+  // Raises the budget a page at a time over what is charged until the line
+  // edit is taken, each refusal out of memory leaving everything as it
+  // was; *extra: the pages past the charge that took it, plus one.
+  void TakeAtTheFirstBudget(bool rows, bool insert, uint32_t first, uint32_t last, uint32_t* extra) {
+    const State before = Now();
+    const uint32_t base = BulkPagesCharged();
+    bool taken = false;
+    for (*extra = 0; *extra < 4000 && !taken; ++*extra) {
+      SetBulkBudgetForTesting(base + *extra);
+      book.error = kWorkbookNoError;
+      taken = EditLinesWithUndo(&book, rows, insert, first, last);
+      if (!taken) {
+        ASSERT_EQ(book.error, kWorkbookOutOfMemory) << *extra;
+        const State now = Now();
+        ASSERT_TRUE(now == before) << *extra << ": pages " << now.charged << " for " << before.charged;
+      }
+    }
+    ASSERT_TRUE(taken);
+  }
+
   CWorkBook book;
   CWorkSheet* sheet = nullptr;
   uint16_t styles[3] = {};
@@ -159,19 +179,9 @@ TEST_F(UndoableLines, EditTakenAtTheEdgeIsUndoneAndRedoneUnderTheSameBudget) {
     FillHistory();
     const State before = Now();
     const std::string shownBefore = Shown(book, sheet);
-    const uint32_t base = BulkPagesCharged();
     uint32_t extra = 0;
-    bool taken = false;
-    for (; extra < 4000 && !taken; ++extra) {
-      SetBulkBudgetForTesting(base + extra);
-      book.error = kWorkbookNoError;
-      taken = EditLinesWithUndo(&book, c.rows, c.insert, c.first, c.last);
-      if (!taken) {
-        ASSERT_EQ(book.error, kWorkbookOutOfMemory) << extra;
-        ASSERT_TRUE(Now() == before) << extra;
-      }
-    }
-    ASSERT_TRUE(taken);
+    TakeAtTheFirstBudget(c.rows, c.insert, c.first, c.last, &extra);
+    if (HasFatalFailure()) return;
     EXPECT_GT(extra, 1u);
     const std::string shownAfter = Shown(book, sheet);
     EXPECT_NE(SheetBytes(sheet), before.sheet);
@@ -264,20 +274,9 @@ TEST_F(UndoableLines, ArrayResultsGoAndComeBackWholeWithTheLines) {
     }
     FillHistory();
     const State before = Now();
-    const uint32_t base = BulkPagesCharged();
     uint32_t extra = 0;
-    bool taken = false;
-    for (; extra < 4000 && !taken; ++extra) {
-      SetBulkBudgetForTesting(base + extra);
-      book.error = kWorkbookNoError;
-      taken = EditLinesWithUndo(&book, c.rows, c.insert, c.first, c.last);
-      if (!taken) {
-        ASSERT_EQ(book.error, kWorkbookOutOfMemory) << extra;
-        const State now = Now();
-        ASSERT_TRUE(now == before) << extra << ": pages " << now.charged << " for " << before.charged;
-      }
-    }
-    ASSERT_TRUE(taken);
+    TakeAtTheFirstBudget(c.rows, c.insert, c.first, c.last, &extra);
+    if (HasFatalFailure()) return;
     EXPECT_GT(extra, 1u);
     const std::string after = SheetBytes(sheet);
     EXPECT_NE(after, before.sheet);
