@@ -27,7 +27,7 @@
 
 #include <cstdint>
 
-class CellRecord;
+struct CellRecord;
 class PendingGather;
 
 namespace term_budget {

@@ -8,15 +8,19 @@ size_t Utf8ToAnsi(const char* text, size_t length, char* out) {
   const uint8_t* p = reinterpret_cast<const uint8_t*>(text);
   const uint8_t* end = p + length;
   size_t count = 0;
+  const auto continues = [](uint8_t byte) { return (byte & 0xC0) == 0x80; };
   while (p < end && count < kConvertedUnits) {
     uint32_t unit = *p;
     if (unit >= 0xC2 && unit <= 0xDF) {
-      if (end - p < 2) break;
+      if (end - p < 2 || !continues(p[1])) break;
       unit = (unit & 0x1F) << 6 | (p[1] & 0x3F);
       p += 2;
     } else if (unit >= 0xE0 && unit <= 0xEF) {
-      if (end - p < 3) break;
+      if (end - p < 3 || !continues(p[1]) || !continues(p[2])) break;
       unit = (unit & 0x0F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F);
+      // A longer form of a shorter character (which could give a NUL or a
+      // control character no file holds) and a lone surrogate are not text.
+      if (unit < 0x800 || (unit >= 0xD800 && unit <= 0xDFFF)) break;
       p += 3;
     } else if (unit >= 0x80) {
       break;

@@ -11,10 +11,10 @@ constexpr size_t kConvertedUnits = 1024;
 // Bytes AnsiToUtf8 may write: three for each unit.
 constexpr size_t kUtf8TextCapacity = 3 * kConvertedUnits;
 
-// Decodes UTF-8 (one- to three-byte sequences, continuation bytes not
-// checked) up to the first other byte at or above 0x80 or a sequence the end
-// cuts off, at most kConvertedUnits units, into ANSI bytes in out (room for
-// kConvertedUnits). Returns the byte count.
+// Decodes UTF-8 (one- to three-byte sequences in their shortest form, no
+// surrogates) up to the first other byte at or above 0x80, a malformed
+// sequence or one the end cuts off, at most kConvertedUnits units, into ANSI
+// bytes in out (room for kConvertedUnits). Returns the byte count.
 size_t Utf8ToAnsi(const char* text, size_t length, char* out);
 // ANSI bytes (at most kConvertedUnits) as UTF-8 in out (room for
 // kUtf8TextCapacity). Returns the byte count.
