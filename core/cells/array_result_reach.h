@@ -9,7 +9,8 @@
 //
 // A result's cells are read in one of two ways. Deleting a rectangle takes
 // the whole extent an array formula records (kResultExtent). A formula
-// typed, moved or pasted keeps that extent until it is calculated again,
+// typed or moved keeps that extent until it is calculated again (a pasted
+// one the part of it pasted with it),
 // and the cells it covers meanwhile may belong to no result: the moves
 // that undo, redo and roll back an edit take, outside the rectangle, only
 // the value cells a result wrote (kResultWrittenCells), so that every cell
@@ -49,6 +50,23 @@ inline ResultArea ResultAreaAt(uint32_t row, uint16_t column, uint32_t columns, 
 
 inline ResultArea ResultAreaAt(uint32_t row, uint16_t column, const CellRecord& formula) {
   return ResultAreaAt(row, column, formula.ArrayColumns(), formula.ArrayRows());
+}
+
+// The part of a formula's result area a copy keeps: the cells copied with
+// the formula, those within the source rectangle (to its last column and
+// row) that land within the target (the copy's last column and row, given
+// at the source's places). The rest of the result is not copied, and the
+// copy must not claim cells it does not bring: those may belong to another
+// result where it lands. A recalculation spreads the result whole again.
+inline ResultArea CopiedResultArea(ResultArea area, uint16_t sourceLastColumn, uint32_t sourceLastRow,
+                                   uint16_t landsToColumn, uint32_t landsToRow) {
+  const uint16_t lastColumn = sourceLastColumn < landsToColumn ? sourceLastColumn : landsToColumn;
+  const uint32_t lastRow = sourceLastRow < landsToRow ? sourceLastRow : landsToRow;
+  if (area.lastColumn > lastColumn)
+    area.lastColumn = lastColumn;
+  if (area.lastRow > lastRow)
+    area.lastRow = lastRow;
+  return area;
 }
 
 // The cells the results of the array formulas met so far cover, column by

@@ -10,6 +10,23 @@
 
 namespace {
 
+// The array formula record at (row, column) with its result's extent cut
+// to area, in buffer (room for a block's payload) when that is smaller
+// than the record's own; the record itself otherwise, or when no block
+// could hold it (the insert refuses such a record).
+const CellRecord* WithResultArea(const CellRecord* record, uint32_t size, uint32_t row, uint16_t column,
+                                 const ResultArea& area, uint8_t* buffer) {
+  const uint16_t columns = uint16_t(area.lastColumn - column + 1);
+  const uint32_t rows = area.lastRow - row + 1;
+  if ((columns == record->ArrayColumns() && rows == record->ArrayRows()) || size > kBlockPayload)
+    return record;
+  std::memcpy(buffer, record, size);
+  CellRecord* copy = AsCellRecord(buffer);
+  copy->SetArrayColumns(columns);
+  copy->SetArrayRows(rows);
+  return copy;
+}
+
 // The most blocks that count records, of bytes in all and each of smallest
 // to largest bytes, take when packed in order: each block but the last is
 // left only for a record larger than the room it has.
@@ -244,6 +261,7 @@ bool CellStore::TileRecords(uint16_t firstColumn, uint16_t lastColumn, uint32_t 
   // inserts, which appending would drop, so during one every copy is
   // inserted.
   uint8_t staged[kBlockPayload];
+  alignas(8) uint8_t narrowed[kBlockPayload];
   uint32_t stagedBytes = 0;
   uint64_t stagedTotal = 0;
   const bool stage = indexedPages_ == 0;
@@ -328,16 +346,21 @@ bool CellStore::TileRecords(uint16_t firstColumn, uint16_t lastColumn, uint32_t 
           }
           if (row < sourceFirstRow || column < sourceFirstColumn || column > sourceLastColumn)
             continue;
-          if (results == kTileResultsWithFormulas) {
-            if (record->IsSpillValue() && !copiedResults.Covers(row, column))
-              continue;
-            if (HasResultArea(*record))
-              copiedResults.Add(ResultAreaAt(row, column, *record));
-          }
           uint64_t toRow = row - sourceFirstRow + tileRow;
           uint32_t toColumn = column - sourceFirstColumn + tileColumn;
           if (toColumn > lastColumn)
             continue;
+          if (results == kTileResultsWithFormulas) {
+            if (record->IsSpillValue() && !copiedResults.Covers(row, column))
+              continue;
+            if (HasResultArea(*record)) {
+              const ResultArea area = CopiedResultArea(ResultAreaAt(row, column, *record), sourceLastColumn,
+                                                       sourceLastRow, uint16_t(column + (lastColumn - toColumn)),
+                                                       uint32_t(row + (lastRow - toRow)));
+              copiedResults.Add(area);
+              record = WithResultArea(record, size, row, column, area, narrowed);
+            }
+          }
           if (!place(record, size, uint32_t(toRow), uint16_t(toColumn)))
             return false;
         }

@@ -159,6 +159,56 @@ TEST_F(RingPaste, ValuesOfAnArrayResultComeOnlyWithTheirFormula) {
   }
 }
 
+// A1 spills {1,2;3,4} over A1:B2, E1 spills {5,6;7,8} over E1:F2. A copy
+// of A1's formula claims only the cells of its result that come with it:
+// pasted at D1 with all its result, the area it would record reaches E1:E2,
+// cells of E1's result, and the undo of the paste then took E2 with it.
+TEST_F(RingPaste, PastedFormulaClaimsOnlyTheResultCellsCopiedWithIt) {
+  const struct {
+    const char* what;
+    UndoRange copied;
+    UndoRange target;
+    uint32_t columns, rows;  // of the pasted formula's result at D1
+    const char* pasted;      // D1:E2, row by row
+  } cases[] = {
+      {"the formula alone", {0, 0, 0, 0}, {3, 0, 3, 0}, 1, 1, "? F / . V / "},
+      {"the formula and its result, cut by the selection", {0, 0, 1, 1}, {3, 0, 3, 1}, 1, 2, "F F / V V / "},
+      {"the formula and the column below it", {0, 0, 0, 1}, {3, 0, 3, 0}, 1, 2, "F F / V V / "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto book = NewBook();
+    CWorkSheet* sheet = book->activeWorksheet;
+    CellFromTextResult typed;
+    ASSERT_TRUE(StoreCellFromText(book.get(), measurer.Measurer(), "={1,2;3,4}", 0, 0, true, false, &typed));
+    ASSERT_TRUE(StoreCellFromText(book.get(), measurer.Measurer(), "={5,6;7,8}", 0, 4, true, false, &typed));
+    ASSERT_TRUE(book->Recalculate(&sheet->cells));
+    ASSERT_NE(sheet->cells.GetCell(1, 5), nullptr);
+    book->undoHistory.FreeAll();
+    ring.FreeAll();
+    ASSERT_TRUE(CopyRangeToRing(ring, book.get(), c.copied));
+    const std::string before = SheetCellsAndRuns(sheet);
+    UndoRange filled{};
+    ASSERT_TRUE(PasteRingRange(ring, ring.Current(), book.get(), measurer.Measurer(), c.target, false, &filled));
+    const CellRecord* formula = sheet->cells.GetCell(0, 3);
+    ASSERT_NE(formula, nullptr);
+    EXPECT_EQ(formula->ArrayColumns(), c.columns);
+    EXPECT_EQ(formula->ArrayRows(), c.rows);
+    std::string pasted;
+    for (uint32_t row = 0; row <= 1; ++row) {
+      for (uint16_t column = 3; column <= 4; ++column) {
+        const CellRecord* cell = sheet->cells.GetCell(row, column);
+        pasted += !cell ? ". " : cell->IsSpillingArrayFormula() ? "F " : cell->IsSpillValue() ? "V " : "? ";
+      }
+      pasted += "/ ";
+    }
+    EXPECT_EQ(pasted, c.pasted);
+    EXPECT_EQ(OrphanArrayResults(sheet->cells), "");
+    ASSERT_TRUE(book->UndoStep());
+    EXPECT_EQ(SheetCellsAndRuns(sheet), before);
+  }
+}
+
 TEST_F(RingPaste, PasteThatRunsOutOfMemoryChangesNothing) {
   auto source = SourceBook();
   ASSERT_TRUE(CopyRangeToRing(ring, source.get(), {0, 0, 8, 8}));
