@@ -10,8 +10,8 @@
 // A result's cells are read in one of two ways. Deleting a rectangle takes
 // the whole extent an array formula records (kResultExtent). A formula
 // typed or moved keeps that extent until it is calculated again (a pasted
-// one the part of it pasted with it),
-// and the cells it covers meanwhile may belong to no result: the moves
+// one the part of it pasted with it), and the cells it covers meanwhile
+// may belong to no result: the moves
 // that undo, redo and roll back an edit take, outside the rectangle, only
 // the value cells a result wrote (kResultWrittenCells), so that every cell
 // they take is one the edit's step stands for.
