@@ -9,6 +9,9 @@ namespace {
 
 constexpr uint64_t kRowRecordsPerPage = kBulkPageBytes / 2;
 
+// The pages inserting count rows adds to the row table, at most.
+uint64_t RowTablePages(uint64_t count) { return (count + kRowRecordsPerPage - 1) / kRowRecordsPerPage + 1; }
+
 // The blocks the stores of one rewrite of the worksheet's formulas for the
 // edit hold at once: the new texts, those they replace (kept by the step)
 // and the blocks putting them in may split off. The edit's undo and redo rewrite the same formulas the other way,
@@ -41,10 +44,6 @@ uint64_t SheetBackup::WholeCopyBlocks(const CWorkSheet& sheet) {
   return uint64_t(sheet.cells.BlockCount()) + sheet.format.runs.BlockCount() + sheet.format.rows.PageCount();
 }
 
-bool SheetBackup::WholeCopyFits(const CWorkSheet& sheet) {
-  return BlocksFit(sheet, WholeCopyBlocks(sheet));
-}
-
 uint64_t SheetBackup::LinesEditBlocks(CWorkBook* book, CWorkSheet* sheet, uint32_t operation,
                                       const CellRange& area) {
   const bool rows = operation == kEditRowsInserted || operation == kEditRowsDeleted;
@@ -59,8 +58,7 @@ uint64_t SheetBackup::LinesEditBlocks(CWorkBook* book, CWorkSheet* sheet, uint32
       removal ? sheet->cells.ReachCopyBlocks(area.firstColumn, area.lastColumn, area.firstRow, area.lastRow) : 0;
   const uint64_t runs = uint64_t(sheet->format.runs.BlockCount()) + 1;
   // Inserted rows lengthen the row table; a removal's undo inserts them.
-  const uint64_t count = rows ? uint64_t(area.lastRow) - area.firstRow + 1 : 0;
-  const uint64_t rowPages = rows ? (count + kRowRecordsPerPage - 1) / kRowRecordsPerPage + 1 : 0;
+  const uint64_t rowPages = rows ? RowTablePages(uint64_t(area.lastRow) - area.firstRow + 1) : 0;
   // The copy the undo puts back goes into blocks that hold other cells,
   // splitting them: each split leaves at least half a block for the copies
   // after it, so the worksheet grows by at most twice the copy.
@@ -70,12 +68,15 @@ uint64_t SheetBackup::LinesEditBlocks(CWorkBook* book, CWorkSheet* sheet, uint32
   uint64_t most;
   if (!removal) {
     // The inserted lines hold no cell: the undo keeps only their runs, and
-    // each of the three runs with the worksheet kept aside.
-    most = whole + rowPages + 2 * runs;
+    // each of the three runs with the worksheet kept aside, which the
+    // inserted rows lengthen (the undo's count, LinesStepBlocks).
+    most = whole + 2 * rowPages + 2 * runs;
   } else {
     const uint64_t edit = cells + runs;
-    const uint64_t undo = cells + runs + whole + regrowth + runs + rowPages;
-    const uint64_t redo = regrowth + (whole + regrowth) + cells + 2 * runs;
+    // The undo and the redo are each admitted by what they put back or
+    // keep (LinesStepBlocks).
+    const uint64_t undo = cells + runs + whole + PutBackBlocks(cells) + runs + rowPages;
+    const uint64_t redo = regrowth + (whole + regrowth) + cells + 2 * runs + rowPages;
     most = edit > undo ? edit : undo;
     most = most > redo ? most : redo;
   }
@@ -88,6 +89,31 @@ uint64_t SheetBackup::LinesEditBlocks(CWorkBook* book, CWorkSheet* sheet, uint32
   return most + formulas;
 }
 
+uint64_t SheetBackup::LinesStepBlocks(const CWorkSheet& sheet, bool rows, bool removal, const CellRange& area,
+                                      uint64_t keptCells) {
+  const uint64_t whole = WholeCopyBlocks(sheet);
+  // Inserted rows lengthen the row table. A removal counts them too: the
+  // table does not shrink, and the next application inserts them again.
+  const uint64_t rowPages = rows ? RowTablePages(uint64_t(area.lastRow) - area.firstRow + 1) : 0;
+  // Removed lines stay in the step: their cells, with the whole results
+  // reaching out of them, and their runs.
+  if (removal)
+    return whole + sheet.cells.ReachCopyBlocks(area.firstColumn, area.lastColumn, area.firstRow, area.lastRow) +
+           sheet.format.runs.RectCopyBlocks(area.firstColumn, area.lastColumn, area.firstRow, area.lastRow) +
+           rowPages;
+  return whole + PutBackBlocks(keptCells) + rowPages;
+}
+
+uint64_t SheetBackup::PutBackBlocks(uint64_t keptCells) {
+  if (keptCells == 0)
+    return 0;
+  // The kept cells go into blocks that hold others, splitting them: each
+  // split leaves at least half a block for the copies after it, so the
+  // worksheet grows by at most twice the copy. The next application copies
+  // that growth aside with the worksheet and keeps the cells again.
+  return 2 * keptCells + 2;
+}
+
 void SheetBackup::ReleaseSpareBlocks(CWorkSheet* sheet) {
   sheet->cells.FreePool();
   sheet->format.runs.FreePool();
@@ -95,9 +121,18 @@ void SheetBackup::ReleaseSpareBlocks(CWorkSheet* sheet) {
 
 bool SheetBackup::LinesEditFits(CWorkBook* book, CWorkSheet* sheet, uint32_t operation, const CellRange& area) {
   ReleaseSpareBlocks(sheet);
-  const uint64_t blocks = LinesEditBlocks(book, sheet, operation, area);
+  return Admits(book, *sheet, LinesEditBlocks(book, sheet, operation, area));
+}
+
+bool SheetBackup::LinesStepFits(CWorkBook* book, CWorkSheet* sheet, bool rows, bool removal, const CellRange& area,
+                                uint64_t keptCells) {
+  ReleaseSpareBlocks(sheet);
+  return Admits(book, *sheet, LinesStepBlocks(*sheet, rows, removal, area, keptCells));
+}
+
+bool SheetBackup::Admits(CWorkBook* book, const CWorkSheet& sheet, uint64_t blocks) {
   // An edit that refuses by itself (0) is left to give its own error.
-  if (blocks == 0 || (blocks != UINT64_MAX && BlocksFit(*sheet, blocks)))
+  if (blocks == 0 || (blocks != UINT64_MAX && BlocksFit(sheet, blocks)))
     return true;
   book->error = kWorkbookOutOfMemory;
   return false;

@@ -23,10 +23,6 @@ class SheetBackup {
   // The blocks and pages Take(sheet) copies: every block of the cells and
   // the runs and every page of the row table, as they stand.
   static uint64_t WholeCopyBlocks(const CWorkSheet& sheet);
-  // Whether Take(sheet) can have its copy of the whole worksheet within the
-  // memory truly free, counted as an edit's room is (EditRoomFits, with its
-  // spare blocks).
-  static bool WholeCopyFits(const CWorkSheet& sheet);
   // The most blocks beyond those held now that inserting (operation
   // kEditRowsInserted, kEditColumnsInserted) or removing the lines of area,
   // the undo of that edit and then its redo need, each in its turn: an edit
@@ -42,6 +38,16 @@ class SheetBackup {
   // (EditRoomFits): false with the workbook's error kWorkbookOutOfMemory
   // when they would not fit.
   static bool LinesEditFits(CWorkBook* book, CWorkSheet* sheet, uint32_t operation, const CellRange& area);
+  // The blocks one application of a step of lines (an undo or a redo)
+  // is admitted by: the worksheet kept aside, and what the step holds
+  // after it (removed lines keep their cells and runs; inserted ones get
+  // the step's keptCells blocks back, which grow the worksheet as they
+  // land). Counted with the step's reserve given back, which serves the
+  // application's own splits and rewritten formulas.
+  static uint64_t LinesStepBlocks(const CWorkSheet& sheet, bool rows, bool removal, const CellRange& area,
+                                  uint64_t keptCells);
+  static bool LinesStepFits(CWorkBook* book, CWorkSheet* sheet, bool rows, bool removal, const CellRange& area,
+                            uint64_t keptCells);
   // The worksheet's spare blocks go back to the budget: most of what an
   // edit of lines, its undo and its redo take are copies in other stores,
   // which those blocks cannot serve, though the room they count holds them.
@@ -61,6 +67,11 @@ class SheetBackup {
   void PutBack(CWorkSheet* sheet);
 
  private:
+  // What putting back the keptCells blocks of removed lines adds to an
+  // application of their step.
+  static uint64_t PutBackBlocks(uint64_t keptCells);
+  // Whether blocks fit, with the workbook's error set when they do not.
+  static bool Admits(CWorkBook* book, const CWorkSheet& sheet, uint64_t blocks);
   // The whole copy took the worksheet's spare blocks into its chain: what
   // this backup holds (the copy, or the contents it replaced) makes the
   // worksheet's pools up to what they held again.

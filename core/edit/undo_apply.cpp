@@ -401,6 +401,12 @@ bool UndoLinesChange(CWorkBook* book, CWorkSheet* sheet, int32_t index) {
   return applied;
 }
 
+// The blocks of removed lines a step keeps, packed as their removal
+// counts them.
+uint64_t KeptCellBlocks(const UndoRecord& step) {
+  return step.snapshot ? step.snapshot->cells.ReachCopyBlocks(0, kMaxColumn, 0, kMaxRow) : 0;
+}
+
 bool ApplyLinesChange(CWorkBook* book, CWorkSheet* sheet, int32_t index) {
   UndoHistory& history = book->undoHistory;
   UndoRecord& step = history.Record(index);
@@ -418,9 +424,11 @@ bool ApplyLinesChange(CWorkBook* book, CWorkSheet* sheet, int32_t index) {
       return false;
     leftBehind.reset(kept);
   }
+  const CellRange lines = {rect.firstColumn, rect.firstRow, rect.lastColumn, rect.lastRow};
   std::unique_ptr<SheetBackup> backup(new (std::nothrow) SheetBackup);
-  SheetBackup::ReleaseSpareBlocks(sheet);
-  if (!backup || !SheetBackup::WholeCopyFits(*sheet) || !backup->Take(sheet))
+  if (!backup || !SheetBackup::LinesStepFits(book, sheet, rows, inserted, lines, KeptCellBlocks(step)))
+    return Fail(book, kWorkbookOutOfMemory);
+  if (!backup->Take(sheet))
     return Fail(book, kWorkbookOutOfMemory);
   // Blocks the formulas' array constants park in the evaluator's spare pool
   // as they are scanned go again when the step fails.

@@ -47,9 +47,6 @@ enum EdgeFault : unsigned {
   kStartsBelowItsEdge = 2,
   // A refusal where the heap ran dry keeps pages the edit took.
   kKeepsPagesWhenTheHeapRunsDry = 4,
-  // Its undo is admitted by what the undo takes itself: taken at its edge,
-  // it may leave too little for the redo.
-  kUndoLeavesTooLittleForTheRedo = 8,
 };
 
 struct EdgeCase {
@@ -234,7 +231,7 @@ class EditRoomEdges : public GenericLocaleTest {
          [style](CWorkBook* b, UndoHistory&) { return style(b, {1, 4, 30, 200, 1, 30}, kApplyOutline); }},
         {"rows inserted", 0, false, nullptr, lines(true, true, 40, 45)},
         {"rows removed", 0, false, nullptr, lines(true, false, 40, 45)},
-        {"columns inserted", kUndoLeavesTooLittleForTheRedo, false, nullptr, lines(false, true, 1, 1)},
+        {"columns inserted", 0, false, nullptr, lines(false, true, 1, 1)},
         {"columns removed", 0, false, nullptr, lines(false, false, 1, 2)},
     };
     cases.insert(cases.end(), more.begin(), more.end());
@@ -410,9 +407,8 @@ TEST_F(EditRoomEdges, RedoFitsTheBudgetThatAdmittedTheUndo) {
       }
       EXPECT_EQ(RefusalStateDifference(before, TakeRefusalState(book.get()), kStateCells), "");
       if (!book->RedoStep()) {
-        if (!(c.faults & kUndoLeavesTooLittleForTheRedo))
-          ADD_FAILURE() << "redo refused (error " << int(book->error) << ") at the undo's edge of " << pages
-                        << " pages";
+        ADD_FAILURE() << "redo refused (error " << int(book->error) << ") at the undo's edge of " << pages
+                      << " pages";
         break;
       }
       EXPECT_EQ(RefusalStateDifference(after, TakeRefusalState(book.get()), kStateCells), "");
