@@ -116,64 +116,27 @@ TEST_F(RingPaste, RangeCopiedInOneWorkbookPastesIntoAnother) {
   }
 }
 
-// A1 spills {1,2;3,4} over A1:B2. Values of the result pasted without
-// their formula are left out: they would show what no formula computes.
-// With their formula they come as they were, and one step takes the paste
-// back.
-TEST_F(RingPaste, ValuesOfAnArrayResultComeOnlyWithTheirFormula) {
-  const struct {
-    const char* what;
-    UndoRange copied;
-    const char* pasted;  // D5:E6, row by row
-  } cases[] = {
-      {"a column of values", {1, 0, 1, 1}, ". . / . . / "},
-      {"the formula with its result", {0, 0, 1, 1}, "F V / V V / "},
-      {"the formula with part of its result", {0, 0, 0, 1}, "F . / V . / "},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    auto book = NewBook();
-    CWorkSheet* sheet = book->activeWorksheet;
-    CellFromTextResult typed;
-    ASSERT_TRUE(StoreCellFromText(book.get(), measurer.Measurer(), "={1,2;3,4}", 0, 0, true, false, &typed));
-    ASSERT_TRUE(book->Recalculate(&sheet->cells));
-    ASSERT_NE(sheet->cells.GetCell(1, 1), nullptr);
-    book->undoHistory.FreeAll();
-    ring.FreeAll();
-    ASSERT_TRUE(CopyRangeToRing(ring, book.get(), c.copied));
-    const std::string before = SheetCellsAndRuns(sheet);
-    UndoRange filled{};
-    ASSERT_TRUE(PasteRingRange(ring, ring.Current(), book.get(), measurer.Measurer(), {3, 4, 3, 4}, false, &filled));
-    std::string pasted;
-    for (uint32_t row = 4; row <= 5; ++row) {
-      for (uint16_t column = 3; column <= 4; ++column) {
-        const CellRecord* cell = sheet->cells.GetCell(row, column);
-        pasted += !cell ? ". " : cell->IsSpillingArrayFormula() ? "F " : cell->IsSpillValue() ? "V " : "? ";
-      }
-      pasted += "/ ";
-    }
-    EXPECT_EQ(pasted, c.pasted);
-    EXPECT_EQ(OrphanArrayResults(sheet->cells), "");
-    ASSERT_TRUE(book->UndoStep());
-    EXPECT_EQ(SheetCellsAndRuns(sheet), before);
-  }
-}
-
-// A1 spills {1,2;3,4} over A1:B2, E1 spills {5,6;7,8} over E1:F2. A copy
-// of A1's formula claims only the cells of its result that come with it:
-// pasted at D1 with all its result, the area it would record reaches E1:E2,
-// cells of E1's result, and the undo of the paste then took E2 with it.
-TEST_F(RingPaste, PastedFormulaClaimsOnlyTheResultCellsCopiedWithIt) {
+// A1 spills {1,2;3,4} over A1:B2, E1 spills {5,6;7,8} over E1:F2. Values
+// of a result pasted without their formula are left out: they would show
+// what no formula computes. With their formula they come as they were, and
+// one step takes the paste back. A pasted formula claims only the cells of
+// its result that come with it: pasted at D1 with all of its result, the
+// area it would record reaches E1:E2, cells of E1's result, and the undo of
+// the paste then took E2 with it.
+TEST_F(RingPaste, ArrayResultsComeOnlyWithTheirFormulaAndItsAreaOnlyWithThem) {
   const struct {
     const char* what;
     UndoRange copied;
     UndoRange target;
-    uint32_t columns, rows;  // of the pasted formula's result at D1
-    const char* pasted;      // D1:E2, row by row
+    const char* pasted;      // the target's first two rows and columns, row by row
+    uint32_t columns, rows;  // of the pasted formula's result, when one is pasted
   } cases[] = {
-      {"the formula alone", {0, 0, 0, 0}, {3, 0, 3, 0}, 1, 1, "? F / . V / "},
-      {"the formula and its result, cut by the selection", {0, 0, 1, 1}, {3, 0, 3, 1}, 1, 2, "F F / V V / "},
-      {"the formula and the column below it", {0, 0, 0, 1}, {3, 0, 3, 0}, 1, 2, "F F / V V / "},
+      {"a column of values", {1, 0, 1, 1}, {3, 4, 3, 4}, ". . / . . / ", 0, 0},
+      {"the formula with its result", {0, 0, 1, 1}, {3, 4, 3, 4}, "F V / V V / ", 2, 2},
+      {"the formula with part of its result", {0, 0, 0, 1}, {3, 4, 3, 4}, "F . / V . / ", 1, 2},
+      {"the formula alone beside another result", {0, 0, 0, 0}, {3, 0, 3, 0}, "? F / . V / ", 1, 1},
+      {"the formula and its result, cut by the selection", {0, 0, 1, 1}, {3, 0, 3, 1}, "F F / V V / ", 1, 2},
+      {"the formula and the column below it", {0, 0, 0, 1}, {3, 0, 3, 0}, "F F / V V / ", 1, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -190,19 +153,21 @@ TEST_F(RingPaste, PastedFormulaClaimsOnlyTheResultCellsCopiedWithIt) {
     const std::string before = SheetCellsAndRuns(sheet);
     UndoRange filled{};
     ASSERT_TRUE(PasteRingRange(ring, ring.Current(), book.get(), measurer.Measurer(), c.target, false, &filled));
-    const CellRecord* formula = sheet->cells.GetCell(0, 3);
-    ASSERT_NE(formula, nullptr);
-    EXPECT_EQ(formula->ArrayColumns(), c.columns);
-    EXPECT_EQ(formula->ArrayRows(), c.rows);
     std::string pasted;
-    for (uint32_t row = 0; row <= 1; ++row) {
-      for (uint16_t column = 3; column <= 4; ++column) {
+    for (uint32_t row = c.target.firstRow; row <= c.target.firstRow + 1; ++row) {
+      for (uint16_t column = c.target.firstColumn; column <= c.target.firstColumn + 1; ++column) {
         const CellRecord* cell = sheet->cells.GetCell(row, column);
         pasted += !cell ? ". " : cell->IsSpillingArrayFormula() ? "F " : cell->IsSpillValue() ? "V " : "? ";
       }
       pasted += "/ ";
     }
     EXPECT_EQ(pasted, c.pasted);
+    if (c.columns != 0) {
+      const CellRecord* formula = sheet->cells.GetCell(c.target.firstRow, c.target.firstColumn);
+      ASSERT_NE(formula, nullptr);
+      EXPECT_EQ(formula->ArrayColumns(), c.columns);
+      EXPECT_EQ(formula->ArrayRows(), c.rows);
+    }
     EXPECT_EQ(OrphanArrayResults(sheet->cells), "");
     ASSERT_TRUE(book->UndoStep());
     EXPECT_EQ(SheetCellsAndRuns(sheet), before);
