@@ -17,6 +17,7 @@
 #include "app/frame/main_frame.h"
 #include "app/tree/tree_edits.h"
 #include "core/edit/array_result_cover.h"
+#include "core/edit/undoable_delete.h"
 #include "platform/ui/wait_cursor.h"
 #include "view/draw_context/screen_measurer.h"
 
@@ -279,21 +280,10 @@ void CChildFrame::DeleteSelection(bool formats) {
     // selection: all of it is painted again.
     const CellRange reach =
         CoverArrayResults(sheet->cells, CellRange{range.firstColumn, range.firstRow, range.lastColumn, range.lastRow});
-    // The cells cleared move into their step, so clearing needs no memory
-    // for a copy of them.
-    UndoHistory& history = m_workbook.undoHistory;
-    if (!(formats ? history.RecordCellsAndStyles(&m_workbook, range, false, true)
-                  : history.RecordCellsMovedOut(&m_workbook, range))) {
-      ShowError(kWorkbookOutOfMemory);
+    if (!DeleteSelectionWithUndo(&m_workbook, range, formats)) {
+      ShowError(m_workbook.error);
       return;
     }
-    if (formats && !sheet->format.runs.ClearRect(range.firstColumn, range.lastColumn, range.firstRow, range.lastRow,
-                                                 nullptr, true)) {
-      history.DiscardPreparedStep();
-      ShowError(kWorkbookOutOfMemory);
-      return;
-    }
-    if (formats) history.CommitPreparedStep();
     ScreenMeasurer screen;
     CWorkSheet::AutoRowHeights(&m_workbook, screen.Measurer(), sheet, range.firstRow, range.lastRow);
     view->UpdateScrollRanges(true, true);

@@ -302,6 +302,32 @@ TEST_F(ClipboardTest, PasteWithAndWithoutFormatsAndDelete) {
   EXPECT_TRUE(g_boxes.empty());
 }
 
+// Ctrl+Delete of the only formatted cells frees their runs' block; with no
+// page left in the budget after it, Ctrl+Z brings the formats back and
+// Ctrl+Y takes them again, with no message: the step kept the blocks.
+TEST_F(ClipboardTest, DeletedFormatsComeBackWithNoPageLeft) {
+  CWorkSheet* sheet = book->activeWorksheet;
+  PutNumber(*book, 0, 0, 0.5);
+  StyleRecord percent = StyleRecord::Default();
+  percent.numFormat.category = kNumFormatPercent;
+  ASSERT_TRUE(book->ApplyFormatToRange(&book->styles, 0, 1, 0, 1, &sheet->format, kApplyNumberFormat, percent,
+                                       book->styles.FontAt(0)));
+  const auto percentAt = [&](uint32_t row, uint16_t column) {
+    return book->styles.StyleAt(sheet->format.CellStyle(row, column)).numFormat.category == kNumFormatPercent;
+  };
+  Select(0, 0, 1, 1);
+  Key(VK_DELETE, VK_CONTROL);
+  ASSERT_FALSE(percentAt(1, 1));
+  BulkBudgetLimit none(0);
+  Key('Z', VK_CONTROL);
+  EXPECT_TRUE(percentAt(0, 0));
+  EXPECT_TRUE(percentAt(1, 1));
+  Key('Y', VK_CONTROL);
+  EXPECT_FALSE(percentAt(0, 0));
+  EXPECT_EQ(NumberAt(*book, 0, 0), 0.5);
+  EXPECT_TRUE(g_boxes.empty());
+}
+
 // A copy the ring cannot take is refused whole: the clipboard keeps what it
 // held, so the next Paste pastes the block copied before.
 TEST_F(ClipboardTest, FailedCopyLeavesTheClipboardAsItWas) {

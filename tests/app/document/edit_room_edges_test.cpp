@@ -20,6 +20,7 @@
 #include "core/edit/data_series.h"
 #include "core/edit/format_selection.h"
 #include "core/edit/move_or_copy_range.h"
+#include "core/edit/undoable_delete.h"
 #include "core/edit/undoable_lines.h"
 #include "core/edit/undoable_transpose.h"
 #include "core/workbook/workbook.h"
@@ -175,39 +176,31 @@ class EditRoomEdges : public GenericLocaleTest {
     };
   }
 
+  // A worksheet emptied before the edit, or left with a few short cells
+  // in its first rows and no formats, as a new user's is.
+  static bool Blank(CWorkBook* b, UndoHistory&) {
+    b->activeWorksheet->cells.Clear(true);
+    b->activeWorksheet->format.runs.Clear(true);
+    return true;
+  }
+  static bool Small(CWorkBook* b, UndoHistory& r) {
+    Blank(b, r);
+    for (uint32_t row = 0; row < 40; ++row) PutText(b->activeWorksheet->cells, uint16_t(row % 8), row, "short");
+    return true;
+  }
+
   // Edits whose undo and redo must fit the budget that admitted them,
   // besides those above.
   std::vector<EdgeCase> StepCases() {
     std::vector<EdgeCase> cases = Cases();
-    const auto style = [](CWorkBook* b, const FormatSelection& s, int kind) {
-      StyleRecord style = StyleRecord::Default();
-      style.alignment.horizontal = kHAlignRight;
-      style.fontColor = 0x123456;
-      style.fontColorSet = 1;
-      FontRecord font{};
-      font.weight = 1;
-      return ApplyFormatToSelection(b, s, kind, style, font, nullptr);
-    };
     const auto lines = [](bool rows, bool insert, uint32_t first, uint32_t last) {
       return [=](CWorkBook* b, UndoHistory&) { return EditLinesWithUndo(b, rows, insert, first, last); };
-    };
-    // A worksheet emptied before the edit, or left with a few short cells
-    // in its first rows and no formats, as a new user's is.
-    const auto blank = [](CWorkBook* b, UndoHistory&) {
-      b->activeWorksheet->cells.Clear(true);
-      b->activeWorksheet->format.runs.Clear(true);
-      return true;
-    };
-    const auto small = [blank](CWorkBook* b, UndoHistory& r) {
-      blank(b, r);
-      for (uint32_t row = 0; row < 40; ++row) PutText(b->activeWorksheet->cells, uint16_t(row % 8), row, "short");
-      return true;
     };
     // Spare blocks left in the worksheet's pool by an earlier edit: room
     // for its cells, none for the copies in other stores an edit of lines
     // and its undo make.
-    const auto pooled = [this, small](CWorkBook* b, UndoHistory& r) {
-      small(b, r);
+    const auto pooled = [this](CWorkBook* b, UndoHistory& r) {
+      Small(b, r);
       CellFromTextResult result;
       return StoreCellFromText(b, measurer.Measurer(), "=SUM(A1:B30)", 30, 6, true, false, &result) &&
              b->activeWorksheet->cells.ReserveSpareBlocks(12);
@@ -217,25 +210,61 @@ class EditRoomEdges : public GenericLocaleTest {
         {"rows removed beside spare blocks", 0, false, pooled, lines(true, false, 20, 21)},
         {"columns inserted beside spare blocks", 0, false, pooled, lines(false, true, 0, 0)},
         {"columns removed beside spare blocks", 0, false, pooled, lines(false, false, 1, 1)},
-        {"a colour over a blank worksheet", 0, false, blank,
-         [style](CWorkBook* b, UndoHistory&) { return style(b, {0, 2, 19, 19, 0, 19}, kApplyFontColor); }},
-        {"an outline over a small worksheet", 0, false, small,
-         [style](CWorkBook* b, UndoHistory&) { return style(b, {1, 4, 9, 17, 1, 9}, kApplyOutline); }},
-        {"rows inserted into a small worksheet", 0, false, small, lines(true, true, 37, 38)},
-        {"rows removed from a small worksheet", 0, false, small, lines(true, false, 3, 5)},
-        {"columns inserted into a small worksheet", 0, false, small, lines(false, true, 2, 2)},
-        {"columns removed from a small worksheet", 0, false, small, lines(false, false, 5, 6)},
-        {"bold over styled runs", 0, false, nullptr,
-         [style](CWorkBook* b, UndoHistory&) { return style(b, {0, 2, 0, 120, 0, 0}, kApplyWeight); }},
-        {"an outline", 0, false, nullptr,
-         [style](CWorkBook* b, UndoHistory&) { return style(b, {1, 4, 30, 200, 1, 30}, kApplyOutline); }},
+        {"rows inserted into a small worksheet", 0, false, Small, lines(true, true, 37, 38)},
+        {"rows removed from a small worksheet", 0, false, Small, lines(true, false, 3, 5)},
+        {"columns inserted into a small worksheet", 0, false, Small, lines(false, true, 2, 2)},
+        {"columns removed from a small worksheet", 0, false, Small, lines(false, false, 5, 6)},
         {"rows inserted", 0, false, nullptr, lines(true, true, 40, 45)},
         {"rows removed", 0, false, nullptr, lines(true, false, 40, 45)},
         {"columns inserted", 0, false, nullptr, lines(false, true, 1, 1)},
         {"columns removed", 0, false, nullptr, lines(false, false, 1, 2)},
     };
     cases.insert(cases.end(), more.begin(), more.end());
+    const std::vector<EdgeCase> formats = FormatCases();
+    cases.insert(cases.end(), formats.begin(), formats.end());
     return cases;
+  }
+
+  // Edits of formats alone: a style applied, and Ctrl+Delete of the
+  // formats. Their steps keep the blocks their undo and redo take.
+  std::vector<EdgeCase> FormatCases() {
+    const auto style = [](CWorkBook* b, const FormatSelection& s, int kind) {
+      StyleRecord style = StyleRecord::Default();
+      style.alignment.horizontal = kHAlignRight;
+      style.fontColor = 0x123456;
+      style.fontColorSet = 1;
+      FontRecord font{};
+      font.weight = 1;
+      return ApplyFormatToSelection(b, s, kind, style, font, nullptr);
+    };
+    const auto deleteFormats = [](UndoRange range) {
+      return [=](CWorkBook* b, UndoHistory&) { return DeleteSelectionWithUndo(b, range, true); };
+    };
+    // Runs of columns A to G over rows 100 to 1999, of two styles in turn,
+    // which a clear of their middle columns splits in two.
+    const auto wide = [](CWorkBook* b, UndoHistory&) {
+      CellCursor cursor;
+      cursor.flags = kCursorAfterRecord;
+      for (uint32_t row = 100; row < 2000; ++row)
+        if (!b->activeWorksheet->format.runs.InsertRun(StyleRun{0, 6, row, uint16_t(1 + row % 2)}, &cursor))
+          return false;
+      return true;
+    };
+    return {
+        {"a colour over a blank worksheet", 0, false, Blank,
+         [style](CWorkBook* b, UndoHistory&) { return style(b, {0, 2, 19, 19, 0, 19}, kApplyFontColor); }},
+        {"an outline over a small worksheet", 0, false, Small,
+         [style](CWorkBook* b, UndoHistory&) { return style(b, {1, 4, 9, 17, 1, 9}, kApplyOutline); }},
+        {"bold over styled runs", 0, false, nullptr,
+         [style](CWorkBook* b, UndoHistory&) { return style(b, {0, 2, 0, 120, 0, 0}, kApplyWeight); }},
+        {"an outline", 0, false, nullptr,
+         [style](CWorkBook* b, UndoHistory&) { return style(b, {1, 4, 30, 200, 1, 30}, kApplyOutline); }},
+        {"formats deleted over styled runs", 0, false, nullptr, deleteFormats({0, 0, 2, 120})},
+        {"formats deleted from a small worksheet", 0, false, Small, deleteFormats({0, 0, 3, 30})},
+        {"formats deleted from the middle of wide runs", 0, false, wide, deleteFormats({2, 90, 4, 1999})},
+        {"formats deleted from the left of wide runs", 0, false, wide, deleteFormats({0, 0, 1, 1999})},
+        {"formats deleted from whole columns", 0, false, wide, deleteFormats({3, 0, 3, kMaxRow})},
+    };
   }
 
   std::unique_ptr<CWorkBook> book;
@@ -414,6 +443,70 @@ TEST_F(EditRoomEdges, RedoFitsTheBudgetThatAdmittedTheUndo) {
       EXPECT_EQ(RefusalStateDifference(after, TakeRefusalState(book.get()), kStateCells), "");
     }
     EXPECT_TRUE(undone);
+  }
+}
+
+}  // namespace
+namespace {
+
+// A step of formats keeps the blocks its undo and redo take: with no page
+// left in the budget once the edit is taken (another edit, or another
+// workbook, took the rest), the undo and the redo both work.
+TEST_F(EditRoomEdges, FormatStepsAreUndoneAndRedoneWithNoPageLeft) {
+  for (const EdgeCase& c : FormatCases()) {
+    SCOPED_TRACE(c.what);
+    NewBook();
+    if (c.before) {
+      ASSERT_TRUE(c.before(book.get(), ring));
+    }
+    const RefusalState before = TakeRefusalState(book.get());
+    ASSERT_TRUE(c.edit(book.get(), ring));
+    const RefusalState after = TakeRefusalState(book.get());
+    EditMemoryLimit limit(0, EditMemoryLimit::kNoHeapLimit);
+    for (int round = 0; round < 2; ++round) {
+      if (!book->UndoStep()) {
+        ADD_FAILURE() << "undo refused (error " << int(book->error) << ") in round " << round;
+        break;
+      }
+      EXPECT_EQ(RefusalStateDifference(before, TakeRefusalState(book.get()), kStateCells), "");
+      if (!book->RedoStep()) {
+        ADD_FAILURE() << "redo refused (error " << int(book->error) << ") in round " << round;
+        break;
+      }
+      EXPECT_EQ(RefusalStateDifference(after, TakeRefusalState(book.get()), kStateCells), "");
+    }
+  }
+}
+
+// A refused edit of formats, under any budget too small for it or with the
+// heap running dry at any point, leaves everything as it was, the pages
+// charged and the rows' heights too.
+TEST_F(EditRoomEdges, RefusedFormatEditsKeepNothing) {
+  for (const EdgeCase& c : FormatCases()) {
+    SCOPED_TRACE(c.what);
+    int refused = 0;
+    for (const bool byBudget : {true, false}) {
+      bool taken = false;
+      for (int64_t limit = 0; limit <= kMostPages && !taken; limit += byBudget ? 1 : 1 + limit / 40) {
+        NewBook();
+        if (c.before) {
+          ASSERT_TRUE(c.before(book.get(), ring));
+        }
+        const RefusalState before = TakeRefusalState(book.get());
+        {
+          EditMemoryLimit memory(byBudget ? limit : EditMemoryLimit::kNoBudget,
+                                 byBudget ? EditMemoryLimit::kNoHeapLimit : limit);
+          taken = c.edit(book.get(), ring);
+        }
+        if (taken) break;
+        ++refused;
+        EXPECT_EQ(book->error, kWorkbookOutOfMemory);
+        ASSERT_EQ(RefusalStateDifference(before, TakeRefusalState(book.get()), kStateWhole), "")
+            << (byBudget ? "pages spare " : "grants ") << limit;
+      }
+      EXPECT_TRUE(taken);
+    }
+    EXPECT_GT(refused, 1);
   }
 }
 

@@ -21,6 +21,7 @@
 #include "core/edit/data_series.h"
 #include "core/edit/format_selection.h"
 #include "core/edit/move_or_copy_range.h"
+#include "core/edit/undoable_delete.h"
 #include "core/edit/undoable_lines.h"
 #include "core/edit/undoable_transpose.h"
 #include "core/numfmt/regional_settings.h"
@@ -269,23 +270,6 @@ class RefusedEditDifferential : public ::testing::Test {
     return EditLinesWithUndo(book.get(), rows, insert, first, last);
   }
 
-  // The window's Delete: the cells move into their step, or the formats go
-  // with a step of them.
-  bool DeleteSelection(const CellRange& r, bool formats) {
-    UndoHistory& history = book->undoHistory;
-    const UndoRange range = AsUndoRange(r);
-    if (!(formats ? history.RecordCellsAndStyles(book.get(), range, false, true)
-                  : history.RecordCellsMovedOut(book.get(), range)))
-      return false;
-    if (formats && !book->activeWorksheet->format.runs.ClearRect(r.firstColumn, r.lastColumn, r.firstRow, r.lastRow,
-                                                                 nullptr, true)) {
-      history.DiscardPreparedStep();
-      return false;
-    }
-    if (formats) history.CommitPreparedStep();
-    return true;
-  }
-
   // What the action is, chosen before any limit begins (a copy for a paste
   // goes into the ring first, as the user's Copy does).
   struct Action {
@@ -366,9 +350,9 @@ class RefusedEditDifferential : public ::testing::Test {
       case kTypeRange:
         return StoreTextInRange(book.get(), measurer.Measurer(), a.text.c_str(), AsUndoRange(r), false);
       case kDeleteCells:
-        return DeleteSelection(r, false);
+        return DeleteSelectionWithUndo(book.get(), AsUndoRange(r), false);
       case kDeleteFormats:
-        return DeleteSelection(r, true);
+        return DeleteSelectionWithUndo(book.get(), AsUndoRange(r), true);
       case kDataSeries: {
         const uint8_t outcome = FillDataSeries(book.get(), r);
         return outcome != kSeriesFailed;
@@ -676,7 +660,7 @@ TEST_F(RefusedEditDifferential, DeleteTakesTheWholeResultOfAnArrayFormulaItClear
     book->Recalculate(nullptr);
     ASSERT_NE(book->activeWorksheet->cells.GetCell(2, 2), nullptr) << "the result spilled over B2:C3";
     const RefusalState before = TakeRefusalState(book.get());
-    ASSERT_TRUE(DeleteSelection(cleared, false));
+    ASSERT_TRUE(DeleteSelectionWithUndo(book.get(), AsUndoRange(cleared), false));
     EXPECT_EQ(OrphanArrayResults(book.get()), "");
     for (uint32_t row = 1; row <= 2; ++row)
       for (uint16_t column = 1; column <= 2; ++column)
