@@ -1,5 +1,7 @@
 #include "core/edit/sheet_backup.h"
 
+#include <algorithm>
+
 #include "core/base/bulk_memory.h"
 #include "core/cells/edit_room.h"
 #include "core/workbook/workbook.h"
@@ -75,8 +77,8 @@ uint64_t SheetBackup::LinesEditBlocks(CWorkBook* book, CWorkSheet* sheet, uint32
     const uint64_t edit = cells + runs;
     // The undo and the redo are each admitted by what they put back or
     // keep (LinesStepBlocks).
-    const uint64_t undo = cells + runs + whole + PutBackBlocks(cells) + runs + rowPages;
-    const uint64_t redo = regrowth + (whole + regrowth) + cells + 2 * runs + rowPages;
+    const uint64_t undo = cells + runs + whole + 2 * PutBackBlocks(cells) + runs + rowPages;
+    const uint64_t redo = 2 * regrowth + (whole + 2 * regrowth) + cells + 2 * runs + rowPages;
     most = edit > undo ? edit : undo;
     most = most > redo ? most : redo;
   }
@@ -90,18 +92,29 @@ uint64_t SheetBackup::LinesEditBlocks(CWorkBook* book, CWorkSheet* sheet, uint32
 }
 
 uint64_t SheetBackup::LinesStepBlocks(const CWorkSheet& sheet, bool rows, bool removal, const CellRange& area,
-                                      uint64_t keptCells) {
+                                      uint64_t keptCells, const LinesStepMeasures& measures) {
   const uint64_t whole = WholeCopyBlocks(sheet);
   // Inserted rows lengthen the row table. A removal counts them too: the
   // table does not shrink, and the next application inserts them again.
   const uint64_t rowPages = rows ? RowTablePages(uint64_t(area.lastRow) - area.firstRow + 1) : 0;
+  if (!removal) {
+    // The kept cells are tiled in only where the budget holds them all;
+    // what they grow the worksheet by, the removal after copies aside
+    // again, so twice that when more.
+    const uint64_t growth = measures.putBackGrowth ? measures.putBackGrowth - 1 : PutBackBlocks(keptCells);
+    return whole + rowPages + std::max(keptCells, 2 * growth);
+  }
   // Removed lines stay in the step: their cells, with the whole results
-  // reaching out of them, and their runs.
-  if (removal)
-    return whole + sheet.cells.ReachCopyBlocks(area.firstColumn, area.lastColumn, area.firstRow, area.lastRow) +
-           sheet.format.runs.RectCopyBlocks(area.firstColumn, area.lastColumn, area.firstRow, area.lastRow) +
-           rowPages;
-  return whole + PutBackBlocks(keptCells) + rowPages;
+  // reaching out of them, and their runs. The put back that reverses the
+  // removal then needs its own room, less what the removal frees twice
+  // (in the worksheet and in its copy).
+  const uint64_t cells = sheet.cells.ReachCopyBlocks(area.firstColumn, area.lastColumn, area.firstRow, area.lastRow);
+  const uint64_t growth = measures.putBackGrowth ? measures.putBackGrowth - 1 : PutBackBlocks(cells);
+  const uint64_t shrink = measures.removalShrink ? measures.removalShrink - 1 : 0;
+  const uint64_t putBack = std::max(cells, 2 * growth);
+  return whole + cells +
+         sheet.format.runs.RectCopyBlocks(area.firstColumn, area.lastColumn, area.firstRow, area.lastRow) + rowPages +
+         (putBack > 2 * shrink ? putBack - 2 * shrink : 0);
 }
 
 uint64_t SheetBackup::PutBackBlocks(uint64_t keptCells) {
@@ -125,9 +138,9 @@ bool SheetBackup::LinesEditFits(CWorkBook* book, CWorkSheet* sheet, uint32_t ope
 }
 
 bool SheetBackup::LinesStepFits(CWorkBook* book, CWorkSheet* sheet, bool rows, bool removal, const CellRange& area,
-                                uint64_t keptCells) {
+                                uint64_t keptCells, const LinesStepMeasures& measures) {
   ReleaseSpareBlocks(sheet);
-  return Admits(book, *sheet, LinesStepBlocks(*sheet, rows, removal, area, keptCells));
+  return Admits(book, *sheet, LinesStepBlocks(*sheet, rows, removal, area, keptCells, measures));
 }
 
 bool SheetBackup::Admits(CWorkBook* book, const CWorkSheet& sheet, uint64_t blocks) {

@@ -14,6 +14,14 @@
 class CWorkBook;
 class CWorkSheet;
 
+// What a step of lines' last applications did to its worksheet's whole
+// copy, each one more than the blocks, 0 when not yet measured: grown by
+// putting its lines back, shrunk by removing them.
+struct LinesStepMeasures {
+  uint32_t putBackGrowth;
+  uint32_t removalShrink;
+};
+
 class SheetBackup {
  public:
   SheetBackup() = default;
@@ -39,15 +47,17 @@ class SheetBackup {
   // when they would not fit.
   static bool LinesEditFits(CWorkBook* book, CWorkSheet* sheet, uint32_t operation, const CellRange& area);
   // The blocks one application of a step of lines (an undo or a redo)
-  // is admitted by: the worksheet kept aside, and what the step holds
-  // after it (removed lines keep their cells and runs; inserted ones get
-  // the step's keptCells blocks back, which grow the worksheet as they
-  // land). Counted with the step's reserve given back, which serves the
+  // is admitted by: the worksheet kept aside, with what the application
+  // holds at its height (removed lines copied into the step, with their
+  // runs; the step's keptCells blocks put back, tiled in as a whole), and
+  // room for the application that reverses it next, counted from what the
+  // step's last applications grew and shrank the worksheet by (measures).
+  // Counted with the step's reserve given back, which serves the
   // application's own splits and rewritten formulas.
   static uint64_t LinesStepBlocks(const CWorkSheet& sheet, bool rows, bool removal, const CellRange& area,
-                                  uint64_t keptCells);
+                                  uint64_t keptCells, const LinesStepMeasures& measures);
   static bool LinesStepFits(CWorkBook* book, CWorkSheet* sheet, bool rows, bool removal, const CellRange& area,
-                            uint64_t keptCells);
+                            uint64_t keptCells, const LinesStepMeasures& measures);
   // The worksheet's spare blocks go back to the budget: most of what an
   // edit of lines, its undo and its redo take are copies in other stores,
   // which those blocks cannot serve, though the room they count holds them.

@@ -407,6 +407,9 @@ uint64_t KeptCellBlocks(const UndoRecord& step) {
   return step.snapshot ? step.snapshot->cells.ReachCopyBlocks(0, kMaxColumn, 0, kMaxRow) : 0;
 }
 
+// What the step's last applications grew and shrank its worksheet by.
+LinesStepMeasures MeasuresOf(const UndoRecord& step) { return {step.putBackGrowth, step.removalShrink}; }
+
 bool ApplyLinesChange(CWorkBook* book, CWorkSheet* sheet, int32_t index) {
   UndoHistory& history = book->undoHistory;
   UndoRecord& step = history.Record(index);
@@ -426,8 +429,10 @@ bool ApplyLinesChange(CWorkBook* book, CWorkSheet* sheet, int32_t index) {
   }
   const CellRange lines = {rect.firstColumn, rect.firstRow, rect.lastColumn, rect.lastRow};
   std::unique_ptr<SheetBackup> backup(new (std::nothrow) SheetBackup);
-  if (!backup || !SheetBackup::LinesStepFits(book, sheet, rows, inserted, lines, KeptCellBlocks(step)))
+  if (!backup ||
+      !SheetBackup::LinesStepFits(book, sheet, rows, inserted, lines, KeptCellBlocks(step), MeasuresOf(step)))
     return Fail(book, kWorkbookOutOfMemory);
+  const uint64_t wholeBefore = SheetBackup::WholeCopyBlocks(*sheet);
   if (!backup->Take(sheet))
     return Fail(book, kWorkbookOutOfMemory);
   // Blocks the formulas' array constants park in the evaluator's spare pool
@@ -475,6 +480,13 @@ bool ApplyLinesChange(CWorkBook* book, CWorkSheet* sheet, int32_t index) {
     book->CompactStyles();
     return Fail(book, error);
   }
+  // What this application grew or shrank the worksheet by is what the
+  // next one the same way will.
+  const uint64_t wholeAfter = SheetBackup::WholeCopyBlocks(*sheet);
+  scratch.putBackGrowth = inserted ? step.putBackGrowth
+                                   : uint32_t(wholeAfter > wholeBefore ? wholeAfter - wholeBefore + 1 : 1);
+  scratch.removalShrink = !inserted ? step.removalShrink
+                                    : uint32_t(wholeBefore > wholeAfter ? wholeBefore - wholeAfter + 1 : 1);
   if (!inserted) {
     // The snapshot is spent; the step now stands for inserted lines.
     history.Free(index);

@@ -230,6 +230,8 @@ void UndoHistory::MoveScratchInto(int32_t index) {
   step.rewrittenFormulas = scratch.rewrittenFormulas;
   delete step.resultsLeftBehind;
   step.resultsLeftBehind = scratch.resultsLeftBehind;
+  step.putBackGrowth = scratch.putBackGrowth;
+  step.removalShrink = scratch.removalShrink;
   std::memset(&scratch, 0, sizeof scratch);
 }
 

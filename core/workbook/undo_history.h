@@ -140,6 +140,13 @@ struct UndoRecordFields {
   // Kinds 9, 10 and 11: pages of the bulk budget charged for the step's
   // next application (kStepReserveBlocks), whatever the storage kind.
   uint32_t reservedPages;
+  // Kinds 10 and 11: one more than the blocks the worksheet's whole copy
+  // grew by when the step last put its removed lines back, and shrank by
+  // when it last removed them; 0 before it has. The step's next
+  // applications count them, in place of the most a put back can grow it
+  // by and of no shrinking.
+  uint32_t putBackGrowth;
+  uint32_t removalShrink;
 };
 
 constexpr size_t kUndoRecordSize = 408;

@@ -511,3 +511,53 @@ TEST_F(EditRoomEdges, RefusedFormatEditsKeepNothing) {
 }
 
 }  // namespace
+namespace {
+
+// Undo and redo turn after turn: once a step has been undone and redone
+// with memory to spare, its next undo (or redo) taken with the fewest
+// pages that admit it leaves room, in that budget, for the step applied
+// the other way and then again.
+TEST_F(EditRoomEdges, LaterUndoAndRedoLeaveRoomForEachOther) {
+  for (const EdgeCase& c : StepCases()) {
+    for (const bool redoAtTheEdge : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (redoAtTheEdge ? ", the redo at the edge" : ", the undo at the edge"));
+      bool admitted = false;
+      for (int64_t pages = 0; pages <= kMostPages && !admitted; ++pages) {
+        NewBook();
+        if (c.before) {
+          ASSERT_TRUE(c.before(book.get(), ring));
+        }
+        ASSERT_TRUE(c.edit(book.get(), ring));
+        ASSERT_TRUE(book->UndoStep());
+        ASSERT_TRUE(book->RedoStep());
+        if (redoAtTheEdge) {
+          ASSERT_TRUE(book->UndoStep());
+        }
+        const RefusalState start = TakeRefusalState(book.get());
+        EditMemoryLimit limit(pages, EditMemoryLimit::kNoHeapLimit);
+        const auto apply = [&](bool redo) { return redo ? book->RedoStep() : book->UndoStep(); };
+        admitted = apply(redoAtTheEdge);
+        if (!admitted) {
+          ASSERT_EQ(RefusalStateDifference(start, TakeRefusalState(book.get()), kStateWhole & ~kStateRows), "")
+              << pages;
+          continue;
+        }
+        const RefusalState applied = TakeRefusalState(book.get());
+        if (!apply(!redoAtTheEdge)) {
+          ADD_FAILURE() << "refused (error " << int(book->error) << ") after the edge of " << pages << " pages";
+          break;
+        }
+        EXPECT_EQ(RefusalStateDifference(start, TakeRefusalState(book.get()), kStateCells), "");
+        if (!apply(redoAtTheEdge)) {
+          ADD_FAILURE() << "refused the second time (error " << int(book->error) << ") after the edge of " << pages
+                        << " pages";
+          break;
+        }
+        EXPECT_EQ(RefusalStateDifference(applied, TakeRefusalState(book.get()), kStateCells), "");
+      }
+      EXPECT_TRUE(admitted);
+    }
+  }
+}
+
+}  // namespace
