@@ -41,6 +41,17 @@ class ClipboardTest : public DocumentEditingTest {
     view->SetFocus();
     Pump();
   }
+  // A1:B2 formatted as percentages.
+  void FormatFirstCellsAsPercent() {
+    StyleRecord percent = StyleRecord::Default();
+    percent.numFormat.category = kNumFormatPercent;
+    ASSERT_TRUE(book->ApplyFormatToRange(&book->styles, 0, 1, 0, 1, &book->activeWorksheet->format,
+                                         kApplyNumberFormat, percent, book->styles.FontAt(0)));
+  }
+  bool PercentAt(uint32_t row, uint16_t column) const {
+    const CWorkSheet* sheet = book->activeWorksheet;
+    return book->styles.StyleAt(sheet->format.CellStyle(row, column)).numFormat.category == kNumFormatPercent;
+  }
   static bool ClipboardHas(UINT format) {
     if (!OpenClipboard(nullptr)) return false;
     const bool has = IsClipboardFormatAvailable(format) != 0;
@@ -272,28 +283,22 @@ TEST_F(ClipboardTest, PasteWithAndWithoutFormatsAndDelete) {
   CWorkSheet* sheet = book->activeWorksheet;
   PutNumber(*book, 0, 0, 0.5);
   PutNumber(*book, 1, 1, 0.25);
-  StyleRecord percent = StyleRecord::Default();
-  percent.numFormat.category = kNumFormatPercent;
-  ASSERT_TRUE(book->ApplyFormatToRange(&book->styles, 0, 1, 0, 1, &sheet->format, kApplyNumberFormat, percent,
-                                       book->styles.FontAt(0)));
-  const auto percentAt = [&](uint32_t row, uint16_t column) {
-    return book->styles.StyleAt(sheet->format.CellStyle(row, column)).numFormat.category == kNumFormatPercent;
-  };
+  FormatFirstCellsAsPercent();
   Select(0, 0, 1, 1);
   Key('C', VK_CONTROL);
   Select(4, 4, 4, 4);
   Key('V', VK_CONTROL);
   EXPECT_EQ(NumberAt(*book, 4, 4), 0.5);
   EXPECT_EQ(NumberAt(*book, 5, 5), 0.25);
-  EXPECT_TRUE(percentAt(5, 5));
+  EXPECT_TRUE(PercentAt(5, 5));
   Select(7, 0, 7, 0);
   Key(VK_INSERT, VK_SHIFT);
   EXPECT_EQ(NumberAt(*book, 1, 8), 0.25);
-  EXPECT_FALSE(percentAt(1, 8));
+  EXPECT_FALSE(PercentAt(1, 8));
 
   Select(4, 4, 5, 5);
   Key(VK_DELETE, VK_CONTROL);
-  EXPECT_FALSE(percentAt(5, 5));
+  EXPECT_FALSE(PercentAt(5, 5));
   EXPECT_EQ(NumberAt(*book, 5, 5), 0.25);
   Key(VK_DELETE);
   EXPECT_EQ(sheet->cells.GetCell(5, 5), nullptr);
@@ -306,24 +311,17 @@ TEST_F(ClipboardTest, PasteWithAndWithoutFormatsAndDelete) {
 // page left in the budget after it, Ctrl+Z brings the formats back and
 // Ctrl+Y takes them again, with no message: the step kept the blocks.
 TEST_F(ClipboardTest, DeletedFormatsComeBackWithNoPageLeft) {
-  CWorkSheet* sheet = book->activeWorksheet;
   PutNumber(*book, 0, 0, 0.5);
-  StyleRecord percent = StyleRecord::Default();
-  percent.numFormat.category = kNumFormatPercent;
-  ASSERT_TRUE(book->ApplyFormatToRange(&book->styles, 0, 1, 0, 1, &sheet->format, kApplyNumberFormat, percent,
-                                       book->styles.FontAt(0)));
-  const auto percentAt = [&](uint32_t row, uint16_t column) {
-    return book->styles.StyleAt(sheet->format.CellStyle(row, column)).numFormat.category == kNumFormatPercent;
-  };
+  FormatFirstCellsAsPercent();
   Select(0, 0, 1, 1);
   Key(VK_DELETE, VK_CONTROL);
-  ASSERT_FALSE(percentAt(1, 1));
+  ASSERT_FALSE(PercentAt(1, 1));
   BulkBudgetLimit none(0);
   Key('Z', VK_CONTROL);
-  EXPECT_TRUE(percentAt(0, 0));
-  EXPECT_TRUE(percentAt(1, 1));
+  EXPECT_TRUE(PercentAt(0, 0));
+  EXPECT_TRUE(PercentAt(1, 1));
   Key('Y', VK_CONTROL);
-  EXPECT_FALSE(percentAt(0, 0));
+  EXPECT_FALSE(PercentAt(0, 0));
   EXPECT_EQ(NumberAt(*book, 0, 0), 0.5);
   EXPECT_TRUE(g_boxes.empty());
 }

@@ -413,36 +413,56 @@ namespace {
 
 // The same with the roles turned: the edit taken with memory to spare, its
 // undo with the fewest pages that admit it; the redo then works in that
-// budget, and below it the undo is refused and changes nothing.
-TEST_F(EditRoomEdges, RedoFitsTheBudgetThatAdmittedTheUndo) {
-  const std::vector<EdgeCase> cases = StepCases();
-  for (const EdgeCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    bool undone = false;
-    for (int64_t pages = 0; pages <= kMostPages && !undone; ++pages) {
-      NewBook();
-      if (c.before) {
-        ASSERT_TRUE(c.before(book.get(), ring));
+// budget, and the undo again, while below it the undo is refused and
+// changes nothing. The same for an undo, and for a redo, taken at the edge
+// once the step has been undone and redone with memory to spare: later
+// applications count what the earlier ones did.
+TEST_F(EditRoomEdges, UndoOrRedoAtItsEdgeLeavesRoomForTheOtherAndItAgain) {
+  enum Turn { kFirstUndo, kLaterUndo, kLaterRedo };
+  static const char* const kTurns[] = {", the first undo at the edge", ", a later undo at the edge",
+                                       ", a later redo at the edge"};
+  for (const EdgeCase& c : StepCases()) {
+    for (const Turn turn : {kFirstUndo, kLaterUndo, kLaterRedo}) {
+      SCOPED_TRACE(std::string(c.what) + kTurns[turn]);
+      const bool redoAtTheEdge = turn == kLaterRedo;
+      const auto apply = [&](bool redo) { return redo ? book->RedoStep() : book->UndoStep(); };
+      bool admitted = false;
+      for (int64_t pages = 0; pages <= kMostPages && !admitted; ++pages) {
+        NewBook();
+        if (c.before) {
+          ASSERT_TRUE(c.before(book.get(), ring));
+        }
+        ASSERT_TRUE(c.edit(book.get(), ring));
+        if (turn != kFirstUndo) {
+          ASSERT_TRUE(book->UndoStep());
+          ASSERT_TRUE(book->RedoStep());
+        }
+        if (redoAtTheEdge) {
+          ASSERT_TRUE(book->UndoStep());
+        }
+        const RefusalState start = TakeRefusalState(book.get());
+        EditMemoryLimit limit(pages, EditMemoryLimit::kNoHeapLimit);
+        admitted = apply(redoAtTheEdge);
+        if (!admitted) {
+          ASSERT_EQ(RefusalStateDifference(start, TakeRefusalState(book.get()), kStateWhole & ~kStateRows), "")
+              << pages;
+          continue;
+        }
+        const RefusalState applied = TakeRefusalState(book.get());
+        if (!apply(!redoAtTheEdge)) {
+          ADD_FAILURE() << "refused (error " << int(book->error) << ") after the edge of " << pages << " pages";
+          break;
+        }
+        EXPECT_EQ(RefusalStateDifference(start, TakeRefusalState(book.get()), kStateCells), "");
+        if (!apply(redoAtTheEdge)) {
+          ADD_FAILURE() << "refused the second time (error " << int(book->error) << ") after the edge of " << pages
+                        << " pages";
+          break;
+        }
+        EXPECT_EQ(RefusalStateDifference(applied, TakeRefusalState(book.get()), kStateCells), "");
       }
-      const RefusalState before = TakeRefusalState(book.get());
-      ASSERT_TRUE(c.edit(book.get(), ring));
-      const RefusalState after = TakeRefusalState(book.get());
-      EditMemoryLimit limit(pages, EditMemoryLimit::kNoHeapLimit);
-      undone = book->UndoStep();
-      if (!undone) {
-        ASSERT_EQ(RefusalStateDifference(after, TakeRefusalState(book.get()), kStateWhole & ~kStateRows), "")
-            << pages;
-        continue;
-      }
-      EXPECT_EQ(RefusalStateDifference(before, TakeRefusalState(book.get()), kStateCells), "");
-      if (!book->RedoStep()) {
-        ADD_FAILURE() << "redo refused (error " << int(book->error) << ") at the undo's edge of " << pages
-                      << " pages";
-        break;
-      }
-      EXPECT_EQ(RefusalStateDifference(after, TakeRefusalState(book.get()), kStateCells), "");
+      EXPECT_TRUE(admitted);
     }
-    EXPECT_TRUE(undone);
   }
 }
 
@@ -507,56 +527,6 @@ TEST_F(EditRoomEdges, RefusedFormatEditsKeepNothing) {
       EXPECT_TRUE(taken);
     }
     EXPECT_GT(refused, 1);
-  }
-}
-
-}  // namespace
-namespace {
-
-// Undo and redo turn after turn: once a step has been undone and redone
-// with memory to spare, its next undo (or redo) taken with the fewest
-// pages that admit it leaves room, in that budget, for the step applied
-// the other way and then again.
-TEST_F(EditRoomEdges, LaterUndoAndRedoLeaveRoomForEachOther) {
-  for (const EdgeCase& c : StepCases()) {
-    for (const bool redoAtTheEdge : {false, true}) {
-      SCOPED_TRACE(std::string(c.what) + (redoAtTheEdge ? ", the redo at the edge" : ", the undo at the edge"));
-      bool admitted = false;
-      for (int64_t pages = 0; pages <= kMostPages && !admitted; ++pages) {
-        NewBook();
-        if (c.before) {
-          ASSERT_TRUE(c.before(book.get(), ring));
-        }
-        ASSERT_TRUE(c.edit(book.get(), ring));
-        ASSERT_TRUE(book->UndoStep());
-        ASSERT_TRUE(book->RedoStep());
-        if (redoAtTheEdge) {
-          ASSERT_TRUE(book->UndoStep());
-        }
-        const RefusalState start = TakeRefusalState(book.get());
-        EditMemoryLimit limit(pages, EditMemoryLimit::kNoHeapLimit);
-        const auto apply = [&](bool redo) { return redo ? book->RedoStep() : book->UndoStep(); };
-        admitted = apply(redoAtTheEdge);
-        if (!admitted) {
-          ASSERT_EQ(RefusalStateDifference(start, TakeRefusalState(book.get()), kStateWhole & ~kStateRows), "")
-              << pages;
-          continue;
-        }
-        const RefusalState applied = TakeRefusalState(book.get());
-        if (!apply(!redoAtTheEdge)) {
-          ADD_FAILURE() << "refused (error " << int(book->error) << ") after the edge of " << pages << " pages";
-          break;
-        }
-        EXPECT_EQ(RefusalStateDifference(start, TakeRefusalState(book.get()), kStateCells), "");
-        if (!apply(redoAtTheEdge)) {
-          ADD_FAILURE() << "refused the second time (error " << int(book->error) << ") after the edge of " << pages
-                        << " pages";
-          break;
-        }
-        EXPECT_EQ(RefusalStateDifference(applied, TakeRefusalState(book.get()), kStateCells), "");
-      }
-      EXPECT_TRUE(admitted);
-    }
   }
 }
 
