@@ -139,12 +139,46 @@ struct CellPlace {
   uint16_t column;
 };
 
-// Up to kStrayBatch values of the rectangle that no area in results holds,
-// results taking in the formulas met on the way; the walk starts at
-// fromColumn and fromRow, and a formula's result lies right of and below
-// it.
+// Per column, the last rows the two areas met so far that reach furthest
+// down it hold: walking in storage order, every area met starts at or
+// above the place looked at, so this tells how many of them hold it.
+class ResultHolders {
+ public:
+  // Whether exactly one area holds the place.
+  bool Covers(uint32_t row, uint16_t column) const {
+    if (!any_ || column >= kColumnCount) return false;
+    return int64_t(row) <= furthest_[column] && int64_t(row) > next_[column];
+  }
+  void Add(const ResultArea& area) {
+    if (!any_) {
+      std::fill(furthest_, furthest_ + kColumnCount, -1);
+      std::fill(next_, next_ + kColumnCount, -1);
+      any_ = true;
+    }
+    const int32_t through = int32_t(area.lastRow);
+    for (uint32_t c = area.firstColumn; c <= area.lastColumn && c < kColumnCount; ++c) {
+      if (through > furthest_[c]) {
+        next_[c] = furthest_[c];
+        furthest_[c] = through;
+      } else if (through > next_[c]) {
+        next_[c] = through;
+      }
+    }
+  }
+
+ private:
+  bool any_ = false;
+  int32_t furthest_[kColumnCount];
+  int32_t next_[kColumnCount];
+};
+
+// Up to kStrayBatch values of the rectangle that results does not cover
+// (no area holds, or, with ResultHolders, not exactly one), results taking
+// in the formulas met on the way; the walk starts at fromColumn and
+// fromRow, and a formula's result lies right of and below it.
+template <typename Coverage>
 uint32_t FindStrayValues(const CellStore& cells, uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow,
-                         uint32_t lastRow, uint16_t fromColumn, uint32_t fromRow, ResultCoverage* results,
+                         uint32_t lastRow, uint16_t fromColumn, uint32_t fromRow, Coverage* results,
                          CellPlace* found) {
   uint32_t count = 0;
   CellCursor walk = cells.StartRangeWalk(fromRow);
@@ -162,21 +196,15 @@ uint32_t FindStrayValues(const CellStore& cells, uint16_t firstColumn, uint16_t 
   return count;
 }
 
-}  // namespace
-
-void DeleteResultValuesWithoutFormula(CellStore* cells, uint16_t firstColumn, uint16_t lastColumn,
-                                      uint32_t firstRow, uint32_t lastRow) {
+// Deletes the stray values of the rectangle, walking from the top of the
+// columns. Deleting values leaves the areas met so far as they are: each
+// batch goes on from the row of the last value deleted, which it walks
+// again.
+template <typename Coverage>
+void DeleteStrayValues(CellStore* cells, uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow,
+                       uint32_t lastRow) {
   CellPlace found[kStrayBatch];
-  // The rectangle's own formulas usually own every value in it; only then
-  // is the walk from the top of the columns spared.
-  {
-    ResultCoverage own;
-    if (FindStrayValues(*cells, firstColumn, lastColumn, firstRow, lastRow, firstColumn, firstRow, &own, found) == 0)
-      return;
-  }
-  // Deleting values leaves the areas met so far as they are: each batch
-  // goes on from the row of the last value deleted, which it walks again.
-  ResultCoverage results;
+  Coverage results;
   uint32_t fromRow = 0;
   for (;;) {
     const uint32_t count =
@@ -189,11 +217,33 @@ void DeleteResultValuesWithoutFormula(CellStore* cells, uint16_t firstColumn, ui
   }
 }
 
+}  // namespace
+
+void DeleteResultValuesWithoutFormula(CellStore* cells, uint16_t firstColumn, uint16_t lastColumn,
+                                      uint32_t firstRow, uint32_t lastRow) {
+  // The rectangle's own formulas usually own every value in it; only then
+  // is the walk from the top of the columns spared.
+  {
+    CellPlace found[kStrayBatch];
+    ResultCoverage own;
+    if (FindStrayValues(*cells, firstColumn, lastColumn, firstRow, lastRow, firstColumn, firstRow, &own, found) == 0)
+      return;
+  }
+  DeleteStrayValues<ResultCoverage>(cells, firstColumn, lastColumn, firstRow, lastRow);
+}
+
 void DeleteResultValuesWithoutFormula(CellStore* cells, const CellStore& among) {
   uint16_t firstColumn = 0, lastColumn = 0;
   uint32_t firstRow = 0, lastRow = 0;
   if (among.GetUsedRange(&firstColumn, &lastColumn, &firstRow, &lastRow))
     DeleteResultValuesWithoutFormula(cells, firstColumn, lastColumn, firstRow, lastRow);
+}
+
+void DeleteResultValuesWithoutOneFormula(CellStore* cells, const CellStore& among) {
+  uint16_t firstColumn = 0, lastColumn = 0;
+  uint32_t firstRow = 0, lastRow = 0;
+  if (among.GetUsedRange(&firstColumn, &lastColumn, &firstRow, &lastRow))
+    DeleteStrayValues<ResultHolders>(cells, firstColumn, lastColumn, firstRow, lastRow);
 }
 
 void DeleteResultsLeftBehind(CellStore& cells, const CellStore& kept, const CellMoves& moves) {

@@ -84,5 +84,10 @@ void DeleteResultValuesWithoutFormula(CellStore* cells, uint16_t firstColumn, ui
 // The same over the rectangle that holds every cell of among (cells just
 // put back).
 void DeleteResultValuesWithoutFormula(CellStore* cells, const CellStore& among);
+// The same, also deleting the values two areas hold, walking the
+// worksheet from its top: cells a step of lines put back where a formula
+// calculated since spread its result over another's. Neither formula
+// surely wrote them, and the next recalculation writes them again.
+void DeleteResultValuesWithoutOneFormula(CellStore* cells, const CellStore& among);
 
 #endif

@@ -469,7 +469,7 @@ bool ApplyLinesChange(CWorkBook* book, CWorkSheet* sheet, int32_t index) {
                   sheet->cells.TileRangeFromStore(0, kMaxColumn, 0, kMaxRow, 0, kMaxColumn, 0, kMaxRow, *putBack) ||
                   Fail(book, kWorkbookOutOfMemory));
   if (done && putBack)
-    DeleteResultValuesWithoutFormula(&sheet->cells, *putBack);
+    DeleteResultValuesWithoutOneFormula(&sheet->cells, *putBack);
   if (!done) {
     const uint8_t error = book->error;
     history.Free(kUndoScratchRecord);

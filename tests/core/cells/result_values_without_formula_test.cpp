@@ -1,6 +1,7 @@
 // Deleting the values of array results that no formula's area holds: only
 // inside the rectangle asked, every one of them however many, none that an
-// area holds wherever its formula lies, and with a heap that grants nothing.
+// area holds wherever its formula lies, and with a heap that grants nothing;
+// after a step of lines, also those two areas hold.
 
 #include <gtest/gtest.h>
 
@@ -102,4 +103,29 @@ TEST(ResultValuesWithoutFormula, CellsPutBackBoundTheRectangle) {
   CellStore empty;
   DeleteResultValuesWithoutFormula(&cells, empty);
   EXPECT_EQ(ResultValuePlaces(cells), expected);
+}
+
+// A step of lines puts back values where a formula calculated since spread
+// over another's result: those two areas hold go with those none holds,
+// those one holds stay, wherever the areas' formulas lie.
+TEST(ResultValuesWithoutFormula, AfterAStepOfLinesValuesTwoAreasHoldGoToo) {
+  CellStore cells;
+  PutArrayFormula(cells, 1, 0, 2, 2, "={1,2;3,4}", 1);  // B1:C2
+  PutArrayFormula(cells, 0, 1, 4, 1, "={1,2;3,4}", 1);  // A2:D2, over B2:C2
+  PutArrayFormula(cells, 6, 3, 1, 3, "={1,2;3,4}", 1);  // G4:G6, alone
+  const Places values = {{2, 0}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {6, 4}, {6, 5}, {6, 6}};
+  for (const auto& place : values) PutNumber(cells, place.first, place.second, 0, kCellSpillValue);
+  CellStore putBack;
+  PutNumber(putBack, 0, 0, 0);
+  PutNumber(putBack, 6, 6, 0);
+  CellStore plain;
+  ASSERT_TRUE(plain.CopyFrom(&cells));
+  DeleteResultValuesWithoutFormula(&plain, putBack);
+  EXPECT_EQ(ResultValuePlaces(plain), (Places{{2, 0}, {1, 1}, {2, 1}, {3, 1}, {6, 4}, {6, 5}}));
+  {
+    EditMemoryLimit dry(EditMemoryLimit::kNoBudget, 0);
+    DeleteResultValuesWithoutOneFormula(&cells, putBack);
+    EXPECT_EQ(EditMemoryLimit::Refused(), 0);
+  }
+  EXPECT_EQ(ResultValuePlaces(cells), (Places{{2, 0}, {3, 1}, {6, 4}, {6, 5}}));
 }
