@@ -32,6 +32,11 @@ uint64_t FormulaRewriteBlocks(CWorkBook* book, CWorkSheet* sheet, uint32_t opera
   return uint64_t(rewritten.BlockCount()) + originals.BlockCount() + AdjustedFormulaSplitBlocks(rewritten);
 }
 
+// A measure of blocks as a step records it (one more), and read back,
+// with unmeasured where none is recorded yet.
+uint32_t Recorded(uint64_t blocks) { return uint32_t(blocks < UINT32_MAX ? blocks + 1 : UINT32_MAX); }
+uint64_t MeasureOr(uint32_t recorded, uint64_t unmeasured) { return recorded ? recorded - 1 : unmeasured; }
+
 // Whether blocks more blocks fit the memory truly free, counted as the room
 // of every edit is, with its spare blocks added there.
 bool BlocksFit(const CWorkSheet& sheet, uint64_t blocks) {
@@ -101,7 +106,7 @@ uint64_t SheetBackup::LinesStepBlocks(const CWorkSheet& sheet, bool rows, bool r
     // The kept cells are tiled in only where the budget holds them all;
     // what they grow the worksheet by, the removal after copies aside
     // again, so twice that when more.
-    const uint64_t growth = measures.putBackGrowth ? measures.putBackGrowth - 1 : PutBackBlocks(keptCells);
+    const uint64_t growth = MeasureOr(measures.putBackGrowth, PutBackBlocks(keptCells));
     return whole + rowPages + std::max(keptCells, 2 * growth);
   }
   // Removed lines stay in the step: their cells, with the whole results
@@ -109,12 +114,22 @@ uint64_t SheetBackup::LinesStepBlocks(const CWorkSheet& sheet, bool rows, bool r
   // removal then needs its own room, less what the removal frees twice
   // (in the worksheet and in its copy).
   const uint64_t cells = sheet.cells.ReachCopyBlocks(area.firstColumn, area.lastColumn, area.firstRow, area.lastRow);
-  const uint64_t growth = measures.putBackGrowth ? measures.putBackGrowth - 1 : PutBackBlocks(cells);
-  const uint64_t shrink = measures.removalShrink ? measures.removalShrink - 1 : 0;
+  const uint64_t growth = MeasureOr(measures.putBackGrowth, PutBackBlocks(cells));
+  const uint64_t shrink = MeasureOr(measures.removalShrink, 0);
   const uint64_t putBack = std::max(cells, 2 * growth);
   return whole + cells +
          sheet.format.runs.RectCopyBlocks(area.firstColumn, area.lastColumn, area.firstRow, area.lastRow) + rowPages +
          (putBack > 2 * shrink ? putBack - 2 * shrink : 0);
+}
+
+LinesStepMeasures SheetBackup::Measured(const LinesStepMeasures& last, bool removal, uint64_t wholeBefore,
+                                          uint64_t wholeAfter) {
+  LinesStepMeasures measures = last;
+  if (removal)
+    measures.removalShrink = Recorded(wholeBefore > wholeAfter ? wholeBefore - wholeAfter : 0);
+  else
+    measures.putBackGrowth = Recorded(wholeAfter > wholeBefore ? wholeAfter - wholeBefore : 0);
+  return measures;
 }
 
 uint64_t SheetBackup::PutBackBlocks(uint64_t keptCells) {

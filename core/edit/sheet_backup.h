@@ -58,6 +58,11 @@ class SheetBackup {
                                   uint64_t keptCells, const LinesStepMeasures& measures);
   static bool LinesStepFits(CWorkBook* book, CWorkSheet* sheet, bool rows, bool removal, const CellRange& area,
                             uint64_t keptCells, const LinesStepMeasures& measures);
+  // The measures a step keeps after an application that took its
+  // worksheet's whole copy from wholeBefore to wholeAfter blocks: the one
+  // of the way it went, the other as last.
+  static LinesStepMeasures Measured(const LinesStepMeasures& last, bool removal, uint64_t wholeBefore,
+                                    uint64_t wholeAfter);
   // The worksheet's spare blocks go back to the budget: most of what an
   // edit of lines, its undo and its redo take are copies in other stores,
   // which those blocks cannot serve, though the room they count holds them.

@@ -482,11 +482,10 @@ bool ApplyLinesChange(CWorkBook* book, CWorkSheet* sheet, int32_t index) {
   }
   // What this application grew or shrank the worksheet by is what the
   // next one the same way will.
-  const uint64_t wholeAfter = SheetBackup::WholeCopyBlocks(*sheet);
-  scratch.putBackGrowth = inserted ? step.putBackGrowth
-                                   : uint32_t(wholeAfter > wholeBefore ? wholeAfter - wholeBefore + 1 : 1);
-  scratch.removalShrink = !inserted ? step.removalShrink
-                                    : uint32_t(wholeBefore > wholeAfter ? wholeBefore - wholeAfter + 1 : 1);
+  const LinesStepMeasures measured =
+      SheetBackup::Measured(MeasuresOf(step), inserted, wholeBefore, SheetBackup::WholeCopyBlocks(*sheet));
+  scratch.putBackGrowth = measured.putBackGrowth;
+  scratch.removalShrink = measured.removalShrink;
   if (!inserted) {
     // The snapshot is spent; the step now stands for inserted lines.
     history.Free(index);
