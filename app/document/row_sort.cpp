@@ -46,6 +46,12 @@ bool SortRangeRows(CWorkBook* book, const UndoRange& range, const SortColumns& c
     book->error = kWorkbookInvalidCacheIndex;
     return false;
   }
+  // Rows that could not be copied in any order are refused before their
+  // order is searched for, which indexes their pages.
+  if (!RowReorder::RowsAloneFit(sheet->cells, range)) {
+    book->error = kWorkbookOutOfMemory;
+    return false;
+  }
   const uint32_t count = range.lastRow - range.firstRow + 1;
   uint32_t* order = static_cast<uint32_t*>(std::malloc(sizeof(uint32_t) * (size_t(count) + 1)));
   if (order == nullptr) {

@@ -5,6 +5,7 @@
 #include "core/base/bulk_memory.h"
 #include "core/cells/edit_room.h"
 #include "core/cells/results_left_behind.h"
+#include "core/edit/reorder_packing.h"
 #include "core/workbook/workbook.h"
 
 namespace {
@@ -60,6 +61,29 @@ void RowReorder::ReleaseReserve() {
   reserved_ = false;
 }
 
+EditRoom RowReorder::RowsRoom(const CellStore& cells, const UndoRange& block, uint64_t putBackBlocks) {
+  const UndoRange& b = block;
+  // The rows' cells are held twice at most: the reordered copy, and the
+  // block's own cells moved out of the way as it moves in. The cells put
+  // back are copied in; those left behind will be when the step is
+  // applied again.
+  // The copy keeps spare blocks for its way back, as a step keeps them, and
+  // so do the block's own cells moved out of the way; the two moves take
+  // what a cells step's moves take, and the gather indexes the block's
+  // pages first: counted before the copy is built, so that a sort that
+  // could not be put in place is refused before it takes a page.
+  const uint64_t indexPages = (b.lastRow >> kPageShift) - (b.firstRow >> kPageShift) + 1;
+  EditRoom room;
+  room.keptBlocks = cells.RangeCopyBlocks(b.firstColumn, b.lastColumn, b.firstRow, b.lastRow) + putBackBlocks;
+  room.stepBlocks = 2 * kEditSpareBlocks + kCellsStepMoveBlocks + indexPages;
+  return room;
+}
+
+bool RowReorder::RowsAloneFit(const CellStore& cells, const UndoRange& block) {
+  return block.firstColumn <= block.lastColumn && block.firstRow <= block.lastRow &&
+         EditRoomFits(cells, RowsRoom(cells, block, 0));
+}
+
 bool RowReorder::Prepare(CWorkBook* book, CWorkSheet* sheet, const UndoRange& block, const uint32_t* rowIndex,
                          const CellStore* putBack) {
   ReleaseReserve();
@@ -80,26 +104,32 @@ bool RowReorder::Prepare(CWorkBook* book, CWorkSheet* sheet, const UndoRange& bl
   }
   CellStore& cells = sheet->cells;
   SheetFormat& format = sheet->format;
-  // The rows' cells are held twice at most: the reordered copy, and the
-  // block's own cells moved out of the way as it moves in. The cells put
-  // back are copied in; those left behind will be when the step is
-  // applied again.
-  const uint64_t copyBlocks = cells.RangeCopyBlocks(b.firstColumn, b.lastColumn, b.firstRow, b.lastRow);
   const uint64_t putBackBlocks = putBack ? putBack->BlockCount() : 0;
-  // The copy keeps spare blocks for its way back, as a step keeps them, and
-  // so do the block's own cells moved out of the way; the two moves take
-  // what a cells step's moves take, and the gather indexes the block's
-  // pages first: counted before the copy is built, so that a sort that
-  // could not be put in place is refused before it takes a page.
-  const uint64_t indexPages = (b.lastRow >> kPageShift) - (b.firstRow >> kPageShift) + 1;
-  EditRoom room;
-  room.keptBlocks = copyBlocks + putBackBlocks;
-  room.stepBlocks = 2 * kEditSpareBlocks + kCellsStepMoveBlocks + indexPages;
+  EditRoom room = RowsRoom(cells, b, putBackBlocks);
   // A sort the rows alone rule out is refused before anything is taken.
   bool done = EditRoomFits(cells, room);
+  // The new order packs the rows' records anew, into more blocks when it
+  // brings long ones together; and the formats take their copy, the
+  // blocks their paste splits and the row table's reach. All counted
+  // before the copies are built, so that a sort refused for them takes
+  // no page either.
+  ReorderPacking packing = {};
+  done = done && CountReorderPacking(cells, b.firstColumn, b.lastColumn, b.firstRow, b.lastRow, rowIndex, &packing);
+  const uint32_t count = b.lastRow - b.firstRow + 1;
+  const uint64_t runs = format.runs.RectRunCount(b.firstColumn, b.lastColumn, b.firstRow, b.lastRow);
+  const uint64_t runSplits = 2 * format.runs.OrderedInsertBlocks(b.firstRow, b.lastRow, runs);
+  if (done) {
+    const RowTable noRows;
+    // The copy as gathered in the new order, when that packs worse.
+    if (packing.gathered + putBackBlocks > room.keptBlocks)
+      room.keptBlocks = packing.gathered + putBackBlocks;
+    room.splitBlocks = packing.Growth();
+    room.stepBlocks += StyleRunStore::BlocksForRecords(runs, kStyleRunSize) + runSplits +
+                       RowTablePagesToReach(noRows, count - 1) + RowTablePagesToReach(format.rows, b.lastRow);
+    done = EditRoomFits(cells, room);
+  }
   // The cells of results the new order leaves in no result, kept before
   // anything moves, and counted with the rest.
-  const uint32_t count = b.lastRow - b.firstRow + 1;
   done = done && rowTo_.Fill(count, 0);
   if (done)
     for (uint32_t row = b.firstRow; row <= b.lastRow; ++row) rowTo_[rowIndex[row - b.firstRow] - b.firstRow] = row;
@@ -138,11 +168,9 @@ bool RowReorder::Prepare(CWorkBook* book, CWorkSheet* sheet, const UndoRange& bl
   // most each block that holds them once, and puts the new runs in, in
   // order.
   if (done) {
-    const uint64_t splits =
-        2 * format.runs.OrderedInsertBlocks(b.firstRow, b.lastRow, format_.runs.RunCount());
     runsPooled_ = format.runs.PoolCount();
     reserved_ = true;
-    done = splits < kBulkBudgetPages && format.runs.ReserveSpareBlocks(uint32_t(runsPooled_ + splits));
+    done = runSplits < kBulkBudgetPages && format.runs.ReserveSpareBlocks(uint32_t(runsPooled_ + runSplits));
   }
   // The row table reaches the last row that gets a height before the
   // paste: zero records stand for the default height.
@@ -167,12 +195,15 @@ bool RowReorder::Commit(CWorkBook* book) {
   const UndoRange& b = block_;
   CellStore& cells = sheet_->cells;
   CellStore original;
+  const uint32_t pooled = cells.PoolCount();
   bool moved = cells.MoveRangeTo(b.firstColumn, b.lastColumn, b.firstRow, b.lastRow, &original, kEditSpareBlocks);
   if (moved && !cells.MoveCellsFrom(&cells_)) {
     cells.MoveCellsFrom(&original);
     moved = false;
   }
   if (!moved) {
+    // The blocks the moves emptied go back: a refusal keeps no page.
+    cells.FreePoolDownTo(pooled);
     ReleaseReserve();
     book->error = kWorkbookOutOfMemory;
     return false;

@@ -12,6 +12,7 @@
 
 #include "core/base/heap_list.h"
 #include "core/cells/cell_store.h"
+#include "core/cells/edit_room.h"
 #include "core/cells/results_left_behind.h"
 #include "core/styles/sheet_format.h"
 #include "core/workbook/undo_history.h"
@@ -44,6 +45,10 @@ class RowReorder {
   // back with it.
   bool Prepare(CWorkBook* book, CWorkSheet* sheet, const UndoRange& block, const uint32_t* rowIndex,
                const CellStore* putBack = nullptr);
+  // Whether the room the block's rows take in any order fits: what a sort
+  // checks before it searches for its order, so that one the rows alone
+  // rule out takes nothing.
+  static bool RowsAloneFit(const CellStore& cells, const UndoRange& block);
   // Puts the prepared rows in place: the cells, then the formats, which
   // cannot fail once prepared, and clears the cells left in no result.
   // False, with the workbook's error and nothing changed, only when the
@@ -54,6 +59,9 @@ class RowReorder {
   CellStore* TakeResultsLeftBehind();
 
  private:
+  // The room of the block's copies, moves and spare blocks, whatever the
+  // order; putBackBlocks: the cells an earlier reorder cleared.
+  static EditRoom RowsRoom(const CellStore& cells, const UndoRange& block, uint64_t putBackBlocks);
   // The run blocks kept for the formats' paste go back.
   void ReleaseReserve();
   // Where the reorder puts each cell.

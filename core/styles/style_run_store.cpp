@@ -197,11 +197,16 @@ uint64_t StyleRunStore::RectFillBlocks(uint16_t firstColumn, uint16_t lastColumn
 
 uint64_t StyleRunStore::RectCopyBlocks(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow,
                                        uint32_t lastRow) const {
+  return BlocksForRecords(RectRunCount(firstColumn, lastColumn, firstRow, lastRow), kStyleRunSize);
+}
+
+uint64_t StyleRunStore::RectRunCount(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow,
+                                     uint32_t lastRow) const {
   uint64_t count = 0;
   CellCursor walk;
   walk.flags = kCursorAfterRecord;
   while (FindFirstInRect(&walk, firstColumn, lastColumn, firstRow, lastRow)) ++count;
-  return BlocksForRecords(count, kStyleRunSize);
+  return count;
 }
 
 uint64_t StyleRunStore::RunCount() const {

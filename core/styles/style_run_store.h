@@ -107,6 +107,8 @@ class StyleRunStore : public BlockStore {
   // The blocks a copy of the runs meeting the rectangle, cut to it and
   // inserted in order into an empty store, takes.
   uint64_t RectCopyBlocks(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow) const;
+  // The runs meeting the rectangle, which such a copy holds.
+  uint64_t RectRunCount(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow) const;
   // The runs the store holds.
   uint64_t RunCount() const;
   // Every row of the rectangle given one run of the style, the runs there

@@ -48,6 +48,10 @@ enum EdgeFault : unsigned {
   kStartsBelowItsEdge = 2,
   // A refusal where the heap ran dry keeps pages the edit took.
   kKeepsPagesWhenTheHeapRunsDry = 4,
+  // Not a fault: a sort searches for its rows' order before it counts the
+  // room that order packs into, so one page below its edge it has taken
+  // the index of the rows' one page it searched by, and no more.
+  kIndexesItsRowsFirst = 8,
 };
 
 struct EdgeCase {
@@ -105,14 +109,12 @@ class EditRoomEdges : public GenericLocaleTest {
   // The edits, each on a new copy of the workbook.
   std::vector<EdgeCase> Cases() {
     return {
-        {"text typed over a range", kKeepsPagesUnderTheBudget | kStartsBelowItsEdge | kKeepsPagesWhenTheHeapRunsDry,
-         true, nullptr,
+        {"text typed over a range", 0, true, nullptr,
          [this](CWorkBook* b, UndoHistory&) {
            return StoreTextInRange(b, measurer.Measurer(), std::string(700, 't').c_str(), UndoRange{0, 20, 1, 140},
                                    false);
          }},
-        {"text typed over empty cells", kKeepsPagesUnderTheBudget | kStartsBelowItsEdge | kKeepsPagesWhenTheHeapRunsDry,
-         true, nullptr,
+        {"text typed over empty cells", 0, true, nullptr,
          [this](CWorkBook* b, UndoHistory&) {
            return StoreTextInRange(b, measurer.Measurer(), std::string(700, 't').c_str(), UndoRange{5, 0, 6, 120},
                                    false);
@@ -125,7 +127,7 @@ class EditRoomEdges : public GenericLocaleTest {
          [](CWorkBook* b, UndoHistory&) {
            return FillDataSeries(b, CellRange{2, 0, 2, 299}) == kSeriesFilled;
          }},
-        {"a series over empty cells", kKeepsPagesWhenTheHeapRunsDry, false,
+        {"a series over empty cells", 0, false,
          [](CWorkBook* b, UndoHistory&) {
            PutText(b->activeWorksheet->cells, 5, 0, "2011-03-09");
            return true;
@@ -133,7 +135,7 @@ class EditRoomEdges : public GenericLocaleTest {
          [](CWorkBook* b, UndoHistory&) {
            return FillDataSeries(b, CellRange{5, 0, 7, 2000}) == kSeriesFilled;
          }},
-        {"a block pasted", kKeepsPagesUnderTheBudget | kStartsBelowItsEdge | kKeepsPagesWhenTheHeapRunsDry, false,
+        {"a block pasted", 0, false,
          [](CWorkBook* b, UndoHistory& r) {
            return CopyRangeToRing(r, b, UndoRange{0, 0, 2, 59});
          },
@@ -141,8 +143,7 @@ class EditRoomEdges : public GenericLocaleTest {
            UndoRange filled{};
            return PasteRingRange(r, r.Current(), b, measurer.Measurer(), UndoRange{3, 0, 5, 239}, false, &filled);
          }},
-        {"a block pasted over empty cells",
-         kKeepsPagesUnderTheBudget | kStartsBelowItsEdge | kKeepsPagesWhenTheHeapRunsDry, false,
+        {"a block pasted over empty cells", 0, false,
          [](CWorkBook* b, UndoHistory& r) {
            return CopyRangeToRing(r, b, UndoRange{0, 0, 2, 59});
          },
@@ -168,7 +169,7 @@ class EditRoomEdges : public GenericLocaleTest {
          [](CWorkBook* b, UndoHistory&) {
            return TransposeRangeWithUndo(b, CellRange{0, 0, 2, 40});
          }},
-        {"rows sorted", kStartsBelowItsEdge, false, nullptr,
+        {"rows sorted", kIndexesItsRowsFirst, false, nullptr,
          [](CWorkBook* b, UndoHistory&) {
            const UndoRange range{0, 0, 2, 299};
            return SortRangeRows(b, range, FirstColumnSort(range, false));
@@ -323,7 +324,7 @@ TEST_F(EditRoomEdges, BelowTheEdgeRefusedAtOnceAtTheEdgeTaken) {
     // Just below the edge the check itself refused the edit: it took no
     // block or page first, to give back when it ran out part way.
     if (!(c.faults & kStartsBelowItsEdge)) {
-      EXPECT_EQ(takenBelow, 0) << "one page below the edge of " << edge << " pages";
+      EXPECT_LE(takenBelow, c.faults & kIndexesItsRowsFirst ? 2 : 0) << "one page below the edge of " << edge << " pages";
     }
   }
   if (HasFailure()) std::printf("%s", summary.c_str());

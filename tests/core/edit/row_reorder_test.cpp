@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/base/bulk_memory.h"
+#include "core/cells/cell_record.h"
 #include "core/cells/cell_store.h"
 #include "core/workbook/workbook.h"
 #include "tests/core/edit_memory_limit.h"
@@ -25,26 +26,41 @@ struct Shape {
   // Cells outside the block's columns on its rows, which the block's cells
   // are merged back between.
   bool neighbours;
+  // Rows of long and short texts in turn, each pair filling a block, with
+  // texts of a middle length beside them; the order brings the long ones
+  // together first, one to a block, where the rows were two to a block.
+  bool longThenShort = false;
 };
 
 const Shape kShapes[] = {
     {"600 rows of long texts", 600, 300, false},
     {"2000 rows of short texts among neighbours", 2000, 20, true},
     {"a few rows", 12, 900, true},
+    {"long and short texts brought together", 120, 0, true, true},
 };
 
 // Keys in A, texts in B and numbers in C over the block; numbers in E
 // beside it when asked. The order reverses the rows.
 void FillBlock(CWorkSheet& sheet, const Shape& shape, std::vector<uint32_t>* order) {
   order->clear();
+  constexpr uint32_t kBeside = 1500;
+  constexpr uint32_t kLongRow = 5000;
   for (uint32_t row = 0; row < shape.rows; ++row) {
     PutNumber(sheet.cells, 0, row, double(shape.rows - row));
+    if (shape.longThenShort) {
+      const uint32_t rowBytes = row % 2 ? kBlockPayload - kLongRow : kLongRow;
+      PutText(sheet.cells, 1, row, std::string(rowBytes - kNumberCellSize - 2 * kTextCellHeadSize - kBeside, 't'));
+      PutText(sheet.cells, 4, row, std::string(kBeside, 'e'));
+      continue;
+    }
     PutText(sheet.cells, 1, row, std::string(shape.textLength, char('a' + row % 26)));
     PutNumber(sheet.cells, 2, row, row * 0.5);
     if (shape.neighbours)
       PutNumber(sheet.cells, 4, row, row + 1.0);
     order->push_back(shape.rows - 1 - row);
   }
+  for (uint32_t row = 0; shape.longThenShort && row < 2 * shape.rows; row += 2)
+    order->push_back(row % shape.rows + row / shape.rows);
   sheet.cells.FreePool();
 }
 
@@ -86,7 +102,7 @@ TEST(RowReorder, RefusedBeforeItTakesAPageUntilItsCountFitsAndThenDone) {
         EditMemoryLimit limit(extra, EditMemoryLimit::kNoHeapLimit);
         prepared = reorder.Prepare(&b.book, b.sheet, b.block, b.order.data());
         if (!prepared) {
-          ASSERT_EQ(EditMemoryLimit::Granted(), 0) << extra;
+          ASSERT_EQ(EditMemoryLimit::BlocksGranted() + EditMemoryLimit::PagesGranted(), 0) << extra;
           ASSERT_EQ(limit.PagesTaken(), 0) << extra;
         } else {
           done = reorder.Commit(&b.book);
@@ -101,7 +117,7 @@ TEST(RowReorder, RefusedBeforeItTakesAPageUntilItsCountFitsAndThenDone) {
       }
       const CellRecord* first = b.sheet->cells.GetCell(0, 0);
       ASSERT_NE(first, nullptr);
-      EXPECT_EQ(first->Number(), 1.0);
+      EXPECT_EQ(first->Number(), double(shape.rows - b.order[0]));
       EXPECT_TRUE(b.sheet->cells.CheckInvariants());
     }
     EXPECT_TRUE(done);
