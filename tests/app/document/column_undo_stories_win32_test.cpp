@@ -15,6 +15,7 @@
 #include "app/clipboard/clipboard_ring.h"
 #include "app/document/document_window_fixture.h"
 #include "core/bulk_budget_limit.h"
+#include "core/eval_test_cells.h"
 #include "core/sheet_bytes.h"
 #include "numerics/numeric_function_table.h"
 #include "services/messages/error_text.h"
@@ -218,3 +219,56 @@ TEST_F(ColumnUndoStories, ACellTypedAtTheEdgeOfTheBudgetIsUndoneAndRedone) {
 }
 
 }  // namespace
+
+// Rows of long and short texts in turn in B, each pair filling a block
+// with the text beside it in E; Sort Descending on A:B brings the long
+// ones together, one row to a block where there were two. Under a budget
+// raised a page at a time the sort is refused with the out-of-memory
+// message, keeping no cell, step or page, until its new order's packing
+// fits; the first one taken is undone and redone under the same budget.
+TEST_F(ColumnUndoStories, ASortIsTakenOnlyWhenItsNewOrderPacksIntoTheBudget) {
+  constexpr uint32_t kRows = 120;
+  constexpr uint32_t kBeside = 1500;
+  constexpr uint32_t kLongRow = 5000;
+  for (uint32_t row = 0; row < kRows; ++row) {
+    const bool isLong = row % 2 == 0;
+    const uint32_t rowBytes = isLong ? kLongRow : kBlockPayload - kLongRow;
+    PutNumber(*book, row, 0, isLong ? 1000.0 + row : row);
+    CellStore& cells = book->activeWorksheet->cells;
+    PutText(cells, kColumnB, row, std::string(rowBytes - kNumberCellSize - 2 * kTextCellHeadSize - kBeside, 't'));
+    PutText(cells, kColumnE, row, std::string(kBeside, 'e'));
+  }
+  CWorkSheet* sheet = book->activeWorksheet;
+  sheet->cells.FreePool();
+  const std::string before = SheetCellsAndRuns(sheet);
+  const int32_t steps = book->undoHistory.Current();
+  bool taken = false;
+  int refusals = 0;
+  for (uint32_t extra = 0; extra < 400 && !taken; ++extra) {
+    BulkBudgetLimit limit(extra);
+    const uint32_t charged = BulkPagesCharged();
+    g_boxes.clear();
+    doc->GetActiveView()->m_selection = GridSelection{0, 0, kColumnB, kRows - 1, 0, 0, 0};
+    frame.SendMessage(WM_COMMAND, ID_SORT_DESCENDING, 0);
+    Pump();
+    taken = g_boxes.empty();
+    if (!taken) {
+      ++refusals;
+      ASSERT_EQ(g_boxes, std::vector<std::string>{GetErrorText(kWorkbookOutOfMemory)}) << extra;
+      ASSERT_TRUE(SheetCellsAndRuns(sheet) == before) << extra;
+      ASSERT_EQ(book->undoHistory.Current(), steps) << extra;
+      ASSERT_EQ(BulkPagesCharged(), charged) << extra;
+      continue;
+    }
+    EXPECT_EQ(NumberAt(*book, 0, 0), 1000.0 + kRows - 2);
+    EXPECT_EQ(TextAt(*book, kRows / 2 - 1, kColumnB).size(), TextAt(*book, 0, kColumnB).size());
+    const std::string sorted = SheetCellsAndRuns(sheet);
+    Key('Z', VK_CONTROL);
+    EXPECT_TRUE(SheetCellsAndRuns(sheet) == before);
+    Key('Y', VK_CONTROL);
+    EXPECT_TRUE(SheetCellsAndRuns(sheet) == sorted);
+    EXPECT_TRUE(g_boxes.empty());
+  }
+  EXPECT_TRUE(taken);
+  EXPECT_GT(refusals, 1);
+}
