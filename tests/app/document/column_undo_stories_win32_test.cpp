@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +46,43 @@ class ColumnUndoStories : public DocumentEditingTest {
     uint64_t cells = 0;
     ForEachRecord(book->activeWorksheet->cells, [&](const CellRecord&) { return ++cells, true; });
     return cells;
+  }
+
+  // The edit under a budget raised step pages at a time from what the book
+  // holds: each refusal shows the out-of-memory message and keeps no cell,
+  // run, step or page; the first edit taken passes checkTaken and is undone
+  // with Ctrl+Z and redone with Ctrl+Y under the same budget.
+  void RefusedUntilItFitsThenUndoneAndRedone(uint32_t step, const std::function<void()>& edit,
+                                             const std::function<void()>& checkTaken) {
+    CWorkSheet* sheet = book->activeWorksheet;
+    const std::string before = SheetCellsAndRuns(sheet);
+    const int32_t steps = book->undoHistory.Current();
+    bool taken = false;
+    int refusals = 0;
+    for (uint32_t extra = 0; extra < 400 * step && !taken; extra += step) {
+      BulkBudgetLimit limit(extra);
+      const uint32_t charged = BulkPagesCharged();
+      g_boxes.clear();
+      edit();
+      taken = g_boxes.empty();
+      if (!taken) {
+        ++refusals;
+        ASSERT_EQ(g_boxes, std::vector<std::string>{GetErrorText(kWorkbookOutOfMemory)}) << extra;
+        ASSERT_TRUE(SheetCellsAndRuns(sheet) == before) << extra;
+        ASSERT_EQ(book->undoHistory.Current(), steps) << extra;
+        ASSERT_EQ(BulkPagesCharged(), charged) << extra;
+        continue;
+      }
+      checkTaken();
+      const std::string after = SheetCellsAndRuns(sheet);
+      Key('Z', VK_CONTROL);
+      EXPECT_TRUE(SheetCellsAndRuns(sheet) == before);
+      Key('Y', VK_CONTROL);
+      EXPECT_TRUE(SheetCellsAndRuns(sheet) == after);
+      EXPECT_TRUE(g_boxes.empty());
+    }
+    EXPECT_TRUE(taken);
+    EXPECT_GT(refusals, 1);
   }
 
   CChildFrame* doc = nullptr;
@@ -105,37 +143,16 @@ TEST_F(ColumnUndoStories, AColumnRemovalIsTakenOnlyWhenItsUndoAndRedoFit) {
     PutText(*book, row, kColumnG, text);
     PutText(*book, row, kColumnG + 1, text);
   }
-  CWorkSheet* sheet = book->activeWorksheet;
-  const std::string before = SheetCellsAndRuns(sheet);
-  const std::string cellsBefore = SheetCellsAndRuns(sheet);
-  const int32_t steps = book->undoHistory.Current();
-  bool taken = false;
-  int refusals = 0;
-  for (uint32_t extra = 0; extra < 3000 && !taken; extra += 16) {
-    BulkBudgetLimit limit(extra);
-    g_boxes.clear();
-    FocusCell(doc, 0, kColumnG);
-    Key('L', VK_CONTROL, VK_SHIFT);
-    taken = g_boxes.empty();
-    if (!taken) {
-      ++refusals;
-      ASSERT_EQ(g_boxes, std::vector<std::string>{GetErrorText(kWorkbookOutOfMemory)}) << extra;
-      ASSERT_TRUE(SheetCellsAndRuns(sheet) == before) << extra;
-      ASSERT_EQ(book->undoHistory.Current(), steps) << extra;
-      continue;
-    }
-    EXPECT_EQ(TextAt(*book, 28, kColumnG), text);
-    EXPECT_EQ(book->activeWorksheet->cells.GetCell(28, kColumnG + 1), nullptr);
-    // The rows' heights are fitted again after the columns move.
-    const std::string removed = SheetCellsAndRuns(sheet);
-    Key('Z', VK_CONTROL);
-    EXPECT_TRUE(SheetCellsAndRuns(sheet) == cellsBefore);
-    Key('Y', VK_CONTROL);
-    EXPECT_TRUE(SheetCellsAndRuns(sheet) == removed);
-    EXPECT_TRUE(g_boxes.empty());
-  }
-  EXPECT_TRUE(taken);
-  EXPECT_GT(refusals, 1);
+  RefusedUntilItFitsThenUndoneAndRedone(
+      16,
+      [&] {
+        FocusCell(doc, 0, kColumnG);
+        Key('L', VK_CONTROL, VK_SHIFT);
+      },
+      [&] {
+        EXPECT_EQ(TextAt(*book, 28, kColumnG), text);
+        EXPECT_EQ(book->activeWorksheet->cells.GetCell(28, kColumnG + 1), nullptr);
+      });
 }
 
 // With room for one column of the text but not two, B1 keep1: Ctrl+V over
@@ -238,37 +255,16 @@ TEST_F(ColumnUndoStories, ASortIsTakenOnlyWhenItsNewOrderPacksIntoTheBudget) {
     PutText(cells, kColumnB, row, std::string(rowBytes - kNumberCellSize - 2 * kTextCellHeadSize - kBeside, 't'));
     PutText(cells, kColumnE, row, std::string(kBeside, 'e'));
   }
-  CWorkSheet* sheet = book->activeWorksheet;
-  sheet->cells.FreePool();
-  const std::string before = SheetCellsAndRuns(sheet);
-  const int32_t steps = book->undoHistory.Current();
-  bool taken = false;
-  int refusals = 0;
-  for (uint32_t extra = 0; extra < 400 && !taken; ++extra) {
-    BulkBudgetLimit limit(extra);
-    const uint32_t charged = BulkPagesCharged();
-    g_boxes.clear();
-    doc->GetActiveView()->m_selection = GridSelection{0, 0, kColumnB, kRows - 1, 0, 0, 0};
-    frame.SendMessage(WM_COMMAND, ID_SORT_DESCENDING, 0);
-    Pump();
-    taken = g_boxes.empty();
-    if (!taken) {
-      ++refusals;
-      ASSERT_EQ(g_boxes, std::vector<std::string>{GetErrorText(kWorkbookOutOfMemory)}) << extra;
-      ASSERT_TRUE(SheetCellsAndRuns(sheet) == before) << extra;
-      ASSERT_EQ(book->undoHistory.Current(), steps) << extra;
-      ASSERT_EQ(BulkPagesCharged(), charged) << extra;
-      continue;
-    }
-    EXPECT_EQ(NumberAt(*book, 0, 0), 1000.0 + kRows - 2);
-    EXPECT_EQ(TextAt(*book, kRows / 2 - 1, kColumnB).size(), TextAt(*book, 0, kColumnB).size());
-    const std::string sorted = SheetCellsAndRuns(sheet);
-    Key('Z', VK_CONTROL);
-    EXPECT_TRUE(SheetCellsAndRuns(sheet) == before);
-    Key('Y', VK_CONTROL);
-    EXPECT_TRUE(SheetCellsAndRuns(sheet) == sorted);
-    EXPECT_TRUE(g_boxes.empty());
-  }
-  EXPECT_TRUE(taken);
-  EXPECT_GT(refusals, 1);
+  book->activeWorksheet->cells.FreePool();
+  RefusedUntilItFitsThenUndoneAndRedone(
+      1,
+      [&] {
+        doc->GetActiveView()->m_selection = GridSelection{0, 0, kColumnB, kRows - 1, 0, 0, 0};
+        frame.SendMessage(WM_COMMAND, ID_SORT_DESCENDING, 0);
+        Pump();
+      },
+      [&] {
+        EXPECT_EQ(NumberAt(*book, 0, 0), 1000.0 + kRows - 2);
+        EXPECT_EQ(TextAt(*book, kRows / 2 - 1, kColumnB).size(), TextAt(*book, 0, kColumnB).size());
+      });
 }
