@@ -13,6 +13,7 @@ uint64_t EditRoom::Needed() const {
   uint64_t total = AddCapped(newBlocks, splitBlocks);
   total = AddCapped(total, keptBlocks);
   total = AddCapped(total, stepBlocks);
+  total = AddCapped(total, heldBlocks);
   return AddCapped(total, kEditSpareBlocks);
 }
 

@@ -39,6 +39,9 @@ struct EditRoom {
   uint64_t keptBlocks = 0;
   // Blocks the step keeps for its own moves (kCellsStepSpareBlocks).
   uint64_t stepBlocks = 0;
+  // A copy of the cells (and formats) to be written, held aside until they
+  // are: a block moved or copied may overlap its target.
+  uint64_t heldBlocks = 0;
   // Pages the edit gives back before it writes: an undone step's cells
   // that a new step discards.
   uint64_t freedPages = 0;

@@ -49,18 +49,25 @@ bool MoveOrCopyRange(CWorkBook* book, const TextMeasurer& measurer, const CellRa
   const UndoRange from = AsUndoRange(source);
   const UndoRange to = AsUndoRange(target);
 
-  // The snapshot comes before any deletion: a block dragged by one row
-  // overlaps the place it left.
-  if (!history.SnapshotRange(book, sheet, from, kUndoScratchRecord, true, true))
-    return Fail(book, book->error);
   // A move is one step over both rectangles: two steps would let one Undo
   // bring the target back with the source still empty, and once the older
   // step left the history the moved cells could not come back at all.
   const UndoRange recorded = copy ? to : Enclosing(from, to);
   const uint64_t newBlocks = sheet->cells.RangeCopyBlocks(source.firstColumn, source.lastColumn, source.firstRow,
                                                           source.lastRow);
-  if (!history.RecordCellsForEdit(book, recorded, true, newBlocks))
+  // The source's snapshot, cells and formats, is held until the target is
+  // written: counted with the edit, so that a refused one takes no block.
+  const uint64_t heldBlocks = newBlocks + sheet->format.runs.RectCopyBlocks(source.firstColumn, source.lastColumn,
+                                                                            source.firstRow, source.lastRow);
+  if (!history.RecordCellsForEdit(book, recorded, true, newBlocks, heldBlocks))
     return Fail(book, book->error);
+  // The snapshot comes before any deletion: a block dragged by one row
+  // overlaps the place it left.
+  if (!history.SnapshotRange(book, sheet, from, kUndoScratchRecord, true, true)) {
+    const uint8_t error = book->error;
+    history.DiscardPreparedStep();
+    return Fail(book, error);
+  }
 
   // Deleting the source and tiling the target can each run out of memory
   // half done; the step then gives both rectangles back and goes.

@@ -324,10 +324,11 @@ uint64_t UndoHistory::RedoTailPages() const {
 }
 
 bool UndoHistory::CellsStepFits(CWorkBook* book, CWorkSheet* sheet, const UndoRange& range, uint64_t newBlocks,
-                                const UndoRange* copied, bool* onRedoTail) {
+                                uint64_t heldBlocks, const UndoRange* copied, bool* onRedoTail) {
   EditRoom room;
   room.newBlocks = newBlocks;
   room.stepBlocks = kCellsStepSpareBlocks;
+  room.heldBlocks = heldBlocks;
   // The step about to be recorded discards the undone ones.
   room.freedPages = RedoTailPages();
   const uint64_t available = EditRoomAvailable(sheet->cells, room.freedPages);
@@ -351,7 +352,8 @@ bool UndoHistory::CellsStepFits(CWorkBook* book, CWorkSheet* sheet, const UndoRa
   return false;
 }
 
-bool UndoHistory::RecordCellsForEdit(CWorkBook* book, const UndoRange& range, bool formats, uint64_t newBlocks) {
+bool UndoHistory::RecordCellsForEdit(CWorkBook* book, const UndoRange& range, bool formats, uint64_t newBlocks,
+                                     uint64_t heldBlocks) {
   CWorkSheet* sheet = book->activeWorksheet;
   if (!sheet) {
     book->error = kWorkbookInvalidCacheIndex;
@@ -361,11 +363,11 @@ bool UndoHistory::RecordCellsForEdit(CWorkBook* book, const UndoRange& range, bo
   // out is refused before the walk that widens it; a step widened over
   // array results is judged again.
   bool onRedoTail = false;
-  if (!CellsStepFits(book, sheet, range, newBlocks, nullptr, &onRedoTail))
+  if (!CellsStepFits(book, sheet, range, newBlocks, heldBlocks, nullptr, &onRedoTail))
     return false;
   const UndoRange kept = EditReach(sheet, range);
   const bool widened = kept.lastColumn != range.lastColumn || kept.lastRow != range.lastRow;
-  if (widened && !CellsStepFits(book, sheet, range, newBlocks, &kept, &onRedoTail))
+  if (widened && !CellsStepFits(book, sheet, range, newBlocks, heldBlocks, &kept, &onRedoTail))
     return false;
   // Admitted on the undone steps' pages: they go before the copy that needs
   // them. Any other edit keeps them until it is taken.

@@ -265,14 +265,15 @@ class UndoHistory {
   // step and then writes newBlocks blocks of new cells there, can run to its
   // end within the memory truly free (EditRoom: the records as stored, the
   // blocks the writes split, the copy, the blocks the step keeps for its
-  // undo and redo, less the undone steps the new one discards). False with
+  // undo and redo, and heldBlocks the edit holds aside while it writes,
+  // less the undone steps the new one discards). False with
   // kWorkbookOutOfMemory: such an edit is refused before it changes
   // anything, however large. The step copies copied when given: the range
   // widened by the array results it reaches (the writes land in range).
   // onRedoTail, when given, tells whether the edit fits only with the
   // undone steps' pages.
   bool CellsStepFits(CWorkBook* book, CWorkSheet* sheet, const UndoRange& range, uint64_t newBlocks,
-                     const UndoRange* copied = nullptr, bool* onRedoTail = nullptr);
+                     uint64_t heldBlocks, const UndoRange* copied = nullptr, bool* onRedoTail = nullptr);
   // Pages the steps after the current one hold: a new step discards them.
   uint64_t RedoTailPages() const;
   // An edit of the active worksheet's cells that may run out of memory part
@@ -284,8 +285,11 @@ class UndoHistory {
   // FinishCellsEdit, or with RollBackPreparedStep when it failed. An edit
   // that fits only with the pages of the undone steps, which its step
   // would discard anyway, discards them once it is admitted, before it
-  // takes them: the redo tail is kept by every other refusal.
-  bool RecordCellsForEdit(CWorkBook* book, const UndoRange& range, bool formats, uint64_t newBlocks);
+  // takes them: the redo tail is kept by every other refusal. An edit that
+  // first takes a copy of what it writes counts it in heldBlocks, and takes
+  // it only once admitted.
+  bool RecordCellsForEdit(CWorkBook* book, const UndoRange& range, bool formats, uint64_t newBlocks,
+                          uint64_t heldBlocks = 0);
   // The edit done: the step keeps its spare blocks for its undo and redo,
   // and becomes the newest (CommitPreparedStep).
   void FinishCellsEdit();

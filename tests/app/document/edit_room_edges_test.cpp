@@ -151,16 +151,16 @@ class EditRoomEdges : public GenericLocaleTest {
            UndoRange filled{};
            return PasteRingRange(r, r.Current(), b, measurer.Measurer(), UndoRange{5, 0, 7, 239}, false, &filled);
          }},
-        {"a block moved", kStartsBelowItsEdge | kKeepsPagesWhenTheHeapRunsDry, false, nullptr,
+        {"a block moved", kKeepsPagesWhenTheHeapRunsDry, false, nullptr,
          [this](CWorkBook* b, UndoHistory&) {
            return MoveOrCopyRange(b, measurer.Measurer(), CellRange{0, 0, 2, 149}, CellRange{1, 100, 3, 249}, false);
          }},
-        {"a block copied", kStartsBelowItsEdge, false, nullptr,
+        {"a block copied", 0, false, nullptr,
          [this](CWorkBook* b, UndoHistory&) {
            return MoveOrCopyRange(b, measurer.Measurer(), CellRange{0, 0, 2, 149}, CellRange{2, 60, 4, 209}, true);
          }},
         {"a block copied to empty cells",
-         kKeepsPagesUnderTheBudget | kStartsBelowItsEdge | kKeepsPagesWhenTheHeapRunsDry, false, nullptr,
+         kKeepsPagesUnderTheBudget | kKeepsPagesWhenTheHeapRunsDry, false, nullptr,
          [this](CWorkBook* b, UndoHistory&) {
            return MoveOrCopyRange(b, measurer.Measurer(), CellRange{0, 0, 2, 149}, CellRange{5, 0, 7, 149}, true);
          }},
