@@ -185,11 +185,12 @@ bool SheetBackup::Take(CWorkSheet* sheet, const CellRange& cells) {
          cells_.ReserveSpareBlocks(kEditSpareBlocks) && format_.CopyFrom(&sheet->format);
 }
 
-void SheetBackup::PutBack(CWorkSheet* sheet) {
+void SheetBackup::PutBack(CWorkSheet* sheet, uint32_t blocksBefore) {
   if (whole_)
     sheet->cells.SwapContents(cells_);
   else
-    sheet->cells.PutRangeBack(range_.firstColumn, range_.lastColumn, range_.firstRow, range_.lastRow, &cells_);
+    sheet->cells.PutRangeBack(range_.firstColumn, range_.lastColumn, range_.firstRow, range_.lastRow, &cells_,
+                              blocksBefore);
   sheet->format.SwapContents(format_);
   if (whole_)
     GiveSpareBlocksBack(sheet);

@@ -74,12 +74,14 @@ class SheetBackup {
   bool Take(CWorkSheet* sheet, const CellRange& cells);
   // The worksheet gets the copied contents back: the whole of them by an
   // exchange of the stores, which cannot fail, or the rectangle's cells
-  // moved back in (CellStore::PutRangeBack). Style indexes are those of the
+  // moved back in (CellStore::PutRangeBack), the chain packed when left
+  // longer than blocksBefore, so that the failed edit's splits give their
+  // pages back. Style indexes are those of the
   // time of the copy, so the workbook's styles must not have been compacted
   // since. A whole copy put back leaves the worksheet's stores as many spare
   // blocks as they held at the copy, taken from the contents it replaces,
   // so that the pages charged are as they were.
-  void PutBack(CWorkSheet* sheet);
+  void PutBack(CWorkSheet* sheet, uint32_t blocksBefore = UINT32_MAX);
 
  private:
   // What putting back the keptCells blocks of removed lines adds to an

@@ -289,6 +289,15 @@ bool UndoHistory::RecordCellsAndStyles(CWorkBook* book, const UndoRange& range, 
   return RecordRangeCopy(book, range, cells ? EditReach(book->activeWorksheet, range) : range, cells, formats);
 }
 
+uint64_t UndoHistory::CellsAndStylesStepBlocks(const CWorkSheet& sheet, const UndoRange& range) {
+  if (!ValidRange(range))
+    return 0;
+  const UndoRange kept = EditReach(&sheet, range);
+  return sheet.cells.RangeCopyBlocks(kept.firstColumn, kept.lastColumn, kept.firstRow, kept.lastRow) +
+         sheet.format.runs.RectCopyBlocks(range.firstColumn, range.lastColumn, range.firstRow, range.lastRow) +
+         RowTablePagesToReach(RowTable(), range.lastRow - range.firstRow) + kCellsStepSpareBlocks;
+}
+
 bool UndoHistory::RecordRangeCopy(CWorkBook* book, const UndoRange& range, const UndoRange& kept, bool cells,
                                   bool formats) {
   const int32_t index = PrepareStep(book, kUndoStepCellsAndStyles, range);

@@ -1,18 +1,20 @@
 #include "core/edit/undoable_transpose.h"
 
+#include "core/edit/range_transpose.h"
 #include "core/workbook/workbook.h"
 
 namespace {
 
-void Widen(UndoRange* rect, uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow) {
-  if (firstColumn < rect->firstColumn)
-    rect->firstColumn = firstColumn;
-  if (lastColumn > rect->lastColumn)
-    rect->lastColumn = lastColumn;
-  if (firstRow < rect->firstRow)
-    rect->firstRow = firstRow;
-  if (lastRow > rect->lastRow)
-    rect->lastRow = lastRow;
+// Whether the step that keeps the rectangle the transposition changes and
+// the transposition both fit, counted before either takes a page: the
+// transposition counts only what it takes itself.
+bool StepAndTranspositionFit(const CWorkSheet& sheet, const CellRange& range, const CellStore& rewritten,
+                             UndoRange* recorded) {
+  const CellRange changed = TransposeChangedRange(range, rewritten);
+  *recorded = {changed.firstColumn, changed.firstRow, changed.lastColumn, changed.lastRow};
+  EditRoom room = TransposeRoom(sheet, range, rewritten);
+  room.stepBlocks = UndoHistory::CellsAndStylesStepBlocks(sheet, *recorded);
+  return EditRoomFits(sheet.cells, room);
 }
 
 }  // namespace
@@ -25,20 +27,32 @@ bool TransposeRangeWithUndo(CWorkBook* book, const CellRange& range) {
       uint64_t(range.firstColumn) + (range.lastRow - range.firstRow) > kMaxColumn ||
       uint64_t(range.firstRow) + (range.lastColumn - range.firstColumn) > kMaxRow)
     return book->TransposeRange(sheet, range);
-  UndoRange recorded = {range.firstColumn, range.firstRow, range.lastColumn, range.lastRow};
-  Widen(&recorded, range.firstColumn, static_cast<uint16_t>(range.firstColumn + (range.lastRow - range.firstRow)),
-        range.firstRow, range.firstRow + (range.lastColumn - range.firstColumn));
   // Formulas outside the block that refer into it are rewritten too; undo
-  // must give them back their old texts.
+  // must give them back their old texts. What does not fit even without
+  // them is refused before their walk takes a block.
   CellStore rewritten;
-  uint8_t failure = kAdjustNoFailure;
-  if (CollectAdjustedFormulas(book->evaluator, &sheet->cells, kEditBlockTransposed, range, false, &rewritten,
-                              &failure)) {
-    uint16_t firstColumn, lastColumn;
-    uint32_t firstRow, lastRow;
-    if (rewritten.GetUsedRange(&firstColumn, &lastColumn, &firstRow, &lastRow))
-      Widen(&recorded, firstColumn, lastColumn, firstRow, lastRow);
+  UndoRange recorded;
+  if (!StepAndTranspositionFit(*sheet, range, rewritten, &recorded)) {
+    book->error = kWorkbookOutOfMemory;
+    return false;
   }
+  uint8_t failure = kAdjustNoFailure;
+  if (!CollectAdjustedFormulas(book->evaluator, &sheet->cells, kEditBlockTransposed, range, false, &rewritten,
+                               &failure)) {
+    // A formula the transposition cannot rewrite refuses it, with its own
+    // error, before anything is taken.
+    if (failure != kAdjustOutOfMemory)
+      return book->TransposeRange(sheet, range);
+    book->error = kWorkbookOutOfMemory;
+    return false;
+  }
+  if (!StepAndTranspositionFit(*sheet, range, rewritten, &recorded)) {
+    book->error = kWorkbookOutOfMemory;
+    return false;
+  }
+  // The transposition collects the formulas again; this copy need not
+  // stand beside its own.
+  rewritten.Clear(true);
   if (!book->undoHistory.RecordCellsAndStyles(book, recorded, true, true))
     return false;
   if (!book->TransposeRange(sheet, range)) {

@@ -188,11 +188,15 @@ uint64_t StyleRunStore::OrderedInsertBlocks(uint32_t firstRow, uint32_t lastRow,
 
 uint64_t StyleRunStore::RectFillBlocks(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow,
                                        uint32_t lastRow, uint64_t count) const {
-  uint64_t blocks = OrderedInsertBlocks(firstRow, lastRow, count);
-  if (firstBlock_ && firstColumn > 0 && lastColumn < kMaxColumn)
-    blocks += BlocksNeededToClear(CursorOrRowStart<StyleRunTraits>(nullptr, firstRow), firstColumn, lastColumn,
-                                  firstRow, lastRow);
-  return blocks;
+  return OrderedInsertBlocks(firstRow, lastRow, count) + RectClearBlocks(firstColumn, lastColumn, firstRow, lastRow);
+}
+
+uint64_t StyleRunStore::RectClearBlocks(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow,
+                                        uint32_t lastRow) const {
+  if (!firstBlock_ || firstColumn == 0 || lastColumn >= kMaxColumn)
+    return 0;
+  return BlocksNeededToClear(CursorOrRowStart<StyleRunTraits>(nullptr, firstRow), firstColumn, lastColumn, firstRow,
+                             lastRow);
 }
 
 uint64_t StyleRunStore::RectCopyBlocks(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow,

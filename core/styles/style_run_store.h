@@ -99,8 +99,11 @@ class StyleRunStore : public BlockStore {
   // rows (and the one before, which a run at the start of a block may go
   // to) may split once as the runs arrive.
   uint64_t OrderedInsertBlocks(uint32_t firstRow, uint32_t lastRow, uint64_t count) const;
+  // The blocks a clear of the rectangle (ClearRect) takes: the splits of
+  // the runs crossing both its edges.
+  uint64_t RectClearBlocks(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow) const;
   // The most blocks a fill of the rectangle with count runs in order takes:
-  // the clear's splits of runs crossing its edges, then the inserts
+  // the clear's splits (RectClearBlocks), then the inserts
   // (OrderedInsertBlocks).
   uint64_t RectFillBlocks(uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow, uint32_t lastRow,
                           uint64_t count) const;

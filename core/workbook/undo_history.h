@@ -196,6 +196,10 @@ class UndoHistory {
   // The cells kept are those of the range widened by the whole result of
   // every array formula the edit replaces (CoverArrayResults).
   bool RecordCellsAndStyles(CWorkBook* book, const UndoRange& range, bool cells, bool formats);
+  // The most blocks and pages RecordCellsAndStyles of the range's cells
+  // and formats takes: the cells it keeps, the runs meeting the range and
+  // its rows' fixed heights, and the blocks the step keeps spare.
+  static uint64_t CellsAndStylesStepBlocks(const CWorkSheet& sheet, const UndoRange& range);
   // The rectangle's cells and formats snapshot into the scratch record
   // (SnapshotRange) become a new step, as RecordCellsAndStyles would record
   // them: for a copy made whole before it may change the history.

@@ -216,7 +216,9 @@ class CWorkBook {
   // kWorkbookNoRoomForColumns (or Rows), when the transposed rectangle would
   // pass the grid's last column (or row), and as the line edits above when a
   // formula cannot be rewritten; kWorkbookOutOfMemory, with nothing changed,
-  // when memory runs out. The workbook's styles are compacted afterwards.
+  // when memory runs out: before it takes a page when all it holds at once
+  // (TransposeRoom) does not fit. The workbook's styles are compacted
+  // afterwards.
   bool TransposeRange(CWorkSheet* sheet, const CellRange& range);
 
   // The find command (find_in_range.cpp): the first cell of the range on the

@@ -164,8 +164,7 @@ class EditRoomEdges : public GenericLocaleTest {
          [this](CWorkBook* b, UndoHistory&) {
            return MoveOrCopyRange(b, measurer.Measurer(), CellRange{0, 0, 2, 149}, CellRange{5, 0, 7, 149}, true);
          }},
-        {"a block transposed", kKeepsPagesUnderTheBudget | kStartsBelowItsEdge | kKeepsPagesWhenTheHeapRunsDry, false,
-         nullptr,
+        {"a block transposed", 0, false, nullptr,
          [](CWorkBook* b, UndoHistory&) {
            return TransposeRangeWithUndo(b, CellRange{0, 0, 2, 40});
          }},

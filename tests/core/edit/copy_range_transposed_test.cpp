@@ -38,6 +38,9 @@ TEST(CopyRangeTransposed, ExchangesRowsAndColumnsAboutTheCorner) {
     CellStore target;
     ASSERT_TRUE(CopyRangeTransposed(source, firstColumn, lastColumn, firstRow, lastRow, &target));
     ASSERT_TRUE(target.CheckInvariants());
+    // Written in its own order, the copy is packed as a copy of the
+    // rectangle is: the transposition counts its room by that.
+    EXPECT_LE(target.BlockCount(), source.RangeCopyBlocks(firstColumn, lastColumn, firstRow, lastRow));
     size_t expected = 0;
     for (const auto& cell : texts) {
       const uint32_t row = cell.first.first, column = cell.first.second;

@@ -9,6 +9,8 @@
 
 #include "core/edit/reference_adjust.h"
 #include "core/allocation_limit.h"
+#include "core/base/bulk_memory.h"
+#include "core/edit_memory_limit.h"
 #include "core/workbook/workbook.h"
 #include "test_seed.h"
 
@@ -45,12 +47,36 @@ class RangeTranspose : public ::testing::Test {
     EXPECT_TRUE(book.styles.FindOrAddStyle(record, &index));
     return index;
   }
+  // A1:J20 of numbers with cells right of it that fill the blocks, so that
+  // the transposed rows need new ones; styled runs crossing the block and,
+  // with formula, a formula below it that refers into it.
+  void FillAroundBlock(bool formula) {
+    for (uint32_t row = 0; row < 20; ++row)
+      for (uint16_t column = 0; column < 100; ++column)
+        if (column < 10 || column >= 30) PutNumber(row, column, row * 100.0 + column);
+    if (formula) PutFormula(30, 0, "=R[-30]C[9]");
+    style = AddColoredStyle(0x00FF00);
+    for (uint32_t row = 0; row < 20; row += 2)
+      ASSERT_TRUE(sheet->format.runs.InsertRun(StyleRun{0, 9, row, style}, nullptr));
+    for (uint32_t row = 1; row < 20; row += 2)
+      ASSERT_TRUE(sheet->format.runs.InsertRun(StyleRun{5, 40, row, style}, nullptr));
+  }
+  // The block as FillAroundBlock left it.
+  void ExpectBlockUntouched() {
+    for (uint32_t row = 0; row < 20; ++row)
+      for (uint16_t column = 0; column < 10; ++column)
+        ASSERT_EQ(row * 100.0 + column, NumberAt(row, column)) << row << "," << column;
+    ASSERT_EQ(style, sheet->format.CellStyle(2, 5));
+    ASSERT_EQ(0, sheet->format.CellStyle(2, 15));
+    ASSERT_EQ(style, sheet->format.CellStyle(3, 15));
+  }
   double NumberAt(uint32_t row, uint16_t column) {
     const CellRecord* cell = sheet->cells.GetCell(row, column);
     return cell && cell->IsNumber() ? cell->Number() : -1.0;
   }
   CWorkBook book;
   CWorkSheet* sheet = nullptr;
+  uint16_t style = 0;
 };
 
 TEST_F(RangeTranspose, TurnsThreeByTwoIntoTwoByThreeWithFormats) {
@@ -92,15 +118,8 @@ TEST_F(RangeTranspose, DropsStylesThatOnlyOverwrittenCellsUsed) {
 
 // Whatever allocation fails, the transposition happens whole or not at all.
 TEST_F(RangeTranspose, RunningOutOfMemoryChangesNothing) {
-  // Cells right of the block fill the blocks, so that the transposed rows
-  // need new ones.
-  for (uint32_t row = 0; row < 20; ++row)
-    for (uint16_t column = 0; column < 100; ++column)
-      if (column < 10 || column >= 30) PutNumber(row, column, row * 100.0 + column);
-  PutFormula(30, 0, "=R[-30]C[9]");
-  const uint16_t style = AddColoredStyle(0x00FF00);
-  for (uint32_t row = 0; row < 20; row += 2)
-    ASSERT_TRUE(sheet->format.runs.InsertRun(StyleRun{0, 9, row, style}, nullptr));
+  FillAroundBlock(true);
+  const uint32_t pagesBefore = BulkPagesCharged();
   bool transposed = false;
   for (int granted = 0; granted < 64 && !transposed; ++granted) {
     SCOPED_TRACE("blocks granted " + std::to_string(granted));
@@ -112,18 +131,42 @@ TEST_F(RangeTranspose, RunningOutOfMemoryChangesNothing) {
     ASSERT_TRUE(sheet->format.CheckInvariants());
     if (transposed) break;
     ASSERT_EQ(kWorkbookOutOfMemory, book.error);
-    for (uint32_t row = 0; row < 20; ++row)
-      for (uint16_t column = 0; column < 10; ++column)
-        ASSERT_EQ(row * 100.0 + column, NumberAt(row, column)) << row << "," << column;
+    ExpectBlockUntouched();
     ASSERT_EQ("=R[-30]C[9]", FormulaAt(30, 0));
-    ASSERT_EQ(style, sheet->format.CellStyle(2, 5));
-    ASSERT_EQ(0, sheet->format.CellStyle(3, 5));
+    // The blocks its writes split off go back with the cells.
+    ASSERT_EQ(pagesBefore, BulkPagesCharged());
   }
   ASSERT_TRUE(transposed);
   for (uint32_t row = 0; row < 10; ++row)
     for (uint16_t column = 0; column < 20; ++column)
       ASSERT_EQ(column * 100.0 + row, NumberAt(row, column)) << row << "," << column;
   EXPECT_EQ("=R[-21]C", FormulaAt(30, 0));
+}
+
+// Under a budget a page at a time larger, the transposition is refused by
+// its count before it takes a block or a page, until it is taken whole.
+// (A formula to rewrite takes its new text's block before the count that
+// needs it.)
+TEST_F(RangeTranspose, RefusedBelowItsRoomBeforeTakingAPage) {
+  FillAroundBlock(false);
+  const uint32_t pagesBefore = BulkPagesCharged();
+  bool transposed = false;
+  for (int64_t pages = 0; pages <= 200 && !transposed; ++pages) {
+    SCOPED_TRACE("pages spare " + std::to_string(pages));
+    EditMemoryLimit limit(pages, EditMemoryLimit::kNoHeapLimit);
+    transposed = book.TransposeRange(sheet, CellRange{0, 0, 9, 19});
+    if (transposed) break;
+    ASSERT_EQ(kWorkbookOutOfMemory, book.error);
+    ASSERT_EQ(0, EditMemoryLimit::BlocksGranted() + EditMemoryLimit::PagesGranted());
+    ASSERT_EQ(pagesBefore, BulkPagesCharged());
+    ExpectBlockUntouched();
+  }
+  ASSERT_TRUE(transposed);
+  EXPECT_EQ(style, sheet->format.CellStyle(5, 2));
+  EXPECT_EQ(style, sheet->format.CellStyle(5, 3));
+  EXPECT_EQ(0, sheet->format.CellStyle(3, 15));
+  EXPECT_EQ(style, sheet->format.CellStyle(3, 25));
+  EXPECT_EQ(0, sheet->format.CellStyle(15, 2));
 }
 
 TEST_F(RangeTranspose, RefusesToPassTheGridWithNothingChanged) {
