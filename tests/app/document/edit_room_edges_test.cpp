@@ -36,27 +36,17 @@ namespace {
 
 constexpr int64_t kMostPages = 400;
 
-// What today's code does against the rule, case by case; each named fault
-// keeps its check off until it is mended.
-enum EdgeFault : unsigned {
-  // A refusal under a lowered budget keeps pages the edit took: its
-  // rollback does not give them back.
-  kKeepsPagesUnderTheBudget = 1,
-  // The check counts fewer blocks than the edit takes (the splits of the
-  // blocks it writes into, the step's own copy), so just below its edge the
-  // edit starts, runs out part way and is rolled back.
-  kStartsBelowItsEdge = 2,
-  // A refusal where the heap ran dry keeps pages the edit took.
-  kKeepsPagesWhenTheHeapRunsDry = 4,
-  // Not a fault: a sort searches for its rows' order before it counts the
-  // room that order packs into, so one page below its edge it has taken
-  // the index of the rows' one page it searched by, and no more.
-  kIndexesItsRowsFirst = 8,
+// Taken before an edit's own check, by design.
+enum EdgeAllowance : unsigned {
+  // A sort searches for its rows' order before it counts the room that
+  // order packs into, so one page below its edge it has taken the index of
+  // the rows' one page it searched by (given back), and no more.
+  kIndexesItsRowsFirst = 1,
 };
 
 struct EdgeCase {
   const char* what;
-  unsigned faults;  // EdgeFault
+  unsigned allowances;  // EdgeAllowance
   // Typed cells are stored and their step kept when their rows' new
   // heights find no room, and the typing reports the lack of memory.
   bool storedDespiteFailure;
@@ -151,7 +141,7 @@ class EditRoomEdges : public GenericLocaleTest {
            UndoRange filled{};
            return PasteRingRange(r, r.Current(), b, measurer.Measurer(), UndoRange{5, 0, 7, 239}, false, &filled);
          }},
-        {"a block moved", kKeepsPagesWhenTheHeapRunsDry, false, nullptr,
+        {"a block moved", 0, false, nullptr,
          [this](CWorkBook* b, UndoHistory&) {
            return MoveOrCopyRange(b, measurer.Measurer(), CellRange{0, 0, 2, 149}, CellRange{1, 100, 3, 249}, false);
          }},
@@ -159,8 +149,7 @@ class EditRoomEdges : public GenericLocaleTest {
          [this](CWorkBook* b, UndoHistory&) {
            return MoveOrCopyRange(b, measurer.Measurer(), CellRange{0, 0, 2, 149}, CellRange{2, 60, 4, 209}, true);
          }},
-        {"a block copied to empty cells",
-         kKeepsPagesUnderTheBudget | kKeepsPagesWhenTheHeapRunsDry, false, nullptr,
+        {"a block copied to empty cells", 0, false, nullptr,
          [this](CWorkBook* b, UndoHistory&) {
            return MoveOrCopyRange(b, measurer.Measurer(), CellRange{0, 0, 2, 149}, CellRange{5, 0, 7, 149}, true);
          }},
@@ -317,14 +306,11 @@ TEST_F(EditRoomEdges, BelowTheEdgeRefusedAtOnceAtTheEdgeTaken) {
                "\n";
     EXPECT_EQ(changed, "");
     EXPECT_GT(edge, 0) << "taken with no page to spare, or never";
-    if (!(c.faults & kKeepsPagesUnderTheBudget)) {
-      EXPECT_EQ(refusalsKeepingPages, 0);
-    }
+    EXPECT_EQ(refusalsKeepingPages, 0);
     // Just below the edge the check itself refused the edit: it took no
     // block or page first, to give back when it ran out part way.
-    if (!(c.faults & kStartsBelowItsEdge)) {
-      EXPECT_LE(takenBelow, c.faults & kIndexesItsRowsFirst ? 2 : 0) << "one page below the edge of " << edge << " pages";
-    }
+    EXPECT_LE(takenBelow, c.allowances & kIndexesItsRowsFirst ? 2 : 0)
+        << "one page below the edge of " << edge << " pages";
   }
   if (HasFailure()) std::printf("%s", summary.c_str());
 }
@@ -357,9 +343,7 @@ TEST_F(EditRoomEdges, HeapRunningDryAtAnyPointChangesNothing) {
     }
     EXPECT_TRUE(taken);
     EXPECT_GT(refusals, 1);
-    if (!(c.faults & kKeepsPagesWhenTheHeapRunsDry)) {
-      EXPECT_EQ(refusalsKeepingPages, 0);
-    }
+    EXPECT_EQ(refusalsKeepingPages, 0);
   }
 }
 
