@@ -32,7 +32,54 @@ struct Packer {
   }
 };
 
+// Each record of the rows from first to last, with whether it lies in the
+// block's columns; returns the blocks they lie in.
+template <class Visit>
+uint64_t WalkRows(const CellStore& cells, uint32_t firstRow, uint32_t lastRow, Visit visit) {
+  uint64_t held = 0;
+  CellCursor walk = cells.StartRangeWalk(firstRow);
+  const CellBlock* lastBlock = nullptr;
+  while (const CellRecord* record = walk.Next()) {
+    const uint32_t row = record->Row();
+    if (row > lastRow)
+      break;
+    if (row < firstRow)
+      continue;
+    if (walk.block != lastBlock) {
+      lastBlock = walk.block;
+      ++held;
+    }
+    if (!visit(*record))
+      break;
+  }
+  return held;
+}
+
+// Packed in order, every block but the last was closed by a record that did
+// not fit, so holds more than a block less the largest record.
+uint64_t MostBlocksPacked(uint64_t bytes, uint32_t largest) {
+  return bytes == 0 ? 0 : bytes / (kBlockPayload - largest + 1) + 1;
+}
+
 }  // namespace
+
+void BoundReorderPacking(const CellStore& cells, uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow,
+                         uint32_t lastRow, ReorderPacking* packing) {
+  uint64_t bytes = 0, blockBytes = 0;
+  uint32_t largest = 0;
+  packing->held = WalkRows(cells, firstRow, lastRow, [&](const CellRecord& record) {
+    const uint32_t size = record.Size();
+    const uint16_t column = record.Column();
+    bytes += size;
+    if (column >= firstColumn && column <= lastColumn)
+      blockBytes += size;
+    if (size > largest)
+      largest = size;
+    return true;
+  });
+  packing->gathered = MostBlocksPacked(blockBytes, largest);
+  packing->merged = MostBlocksPacked(bytes, largest);
+}
 
 bool CountReorderPacking(const CellStore& cells, uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow,
                          uint32_t lastRow, const uint32_t* rowIndex, ReorderPacking* packing) {
@@ -44,36 +91,27 @@ bool CountReorderPacking(const CellStore& cells, uint16_t firstColumn, uint16_t 
     return false;
   // One walk of the rows as they are: each record's size, and the blocks
   // they lie in.
-  CellCursor walk = cells.StartRangeWalk(firstRow);
-  const CellBlock* lastBlock = nullptr;
   uint32_t rowSeen = UINT32_MAX;
-  while (const CellRecord* record = walk.Next()) {
-    const uint32_t row = record->Row();
-    if (row > lastRow)
-      break;
-    if (row < firstRow)
-      continue;
-    if (walk.block != lastBlock) {
-      lastBlock = walk.block;
-      ++packing->held;
-    }
+  bool listed = true;
+  const uint64_t held = WalkRows(cells, firstRow, lastRow, [&](const CellRecord& record) {
+    const uint32_t row = record.Row();
     RowSizes& at = rows[row - firstRow];
     if (row != rowSeen) {
       at.first = uint32_t(sizes.Size());
       rowSeen = row;
     }
-    const uint16_t column = record->Column();
+    const uint16_t column = record.Column();
     if (column < firstColumn)
       ++at.left;
     else if (column <= lastColumn)
       ++at.inBlock;
     else
       ++at.right;
-    if (!sizes.Append(uint16_t(record->Size()))) {
-      *packing = ReorderPacking{0, 0, 0};
-      return false;
-    }
-  }
+    listed = sizes.Append(uint16_t(record.Size()));
+    return listed;
+  });
+  if (!listed)
+    return false;
   Packer gathered, merged;
   for (uint32_t r = 0; r < count; ++r) {
     const RowSizes& here = rows[r];
@@ -85,7 +123,6 @@ bool CountReorderPacking(const CellStore& cells, uint16_t firstColumn, uint16_t 
     merged.AddAll(fromSizes, from.inBlock);
     merged.AddAll(hereSizes + here.left + here.inBlock, here.right);
   }
-  packing->gathered = gathered.blocks;
-  packing->merged = merged.blocks;
+  *packing = ReorderPacking{gathered.blocks, merged.blocks, held};
   return true;
 }

@@ -26,7 +26,14 @@ struct ReorderPacking {
   uint64_t Growth() const { return merged + 2 > held ? merged + 2 - held : 0; }
 };
 
-// For the rectangle's rows in the order of rowIndex (rowIndex[r - first
+// The most either packing can take in any order, from one walk of the rows
+// that keeps nothing: every block but the last holds more than a block less
+// the largest record. Near exact for rows of short records; twice the
+// truth at worst.
+void BoundReorderPacking(const CellStore& cells, uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow,
+                         uint32_t lastRow, ReorderPacking* packing);
+
+// Exactly, for the rectangle's rows in the order of rowIndex (rowIndex[r - first
 // row]: the row whose cells go to row r). False, with the counts 0, when
 // the list of the rows' record sizes cannot be had.
 bool CountReorderPacking(const CellStore& cells, uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow,

@@ -1,5 +1,6 @@
 #include "core/edit/row_reorder.h"
 
+#include <algorithm>
 #include <new>
 
 #include "core/base/bulk_memory.h"
@@ -113,20 +114,27 @@ bool RowReorder::Prepare(CWorkBook* book, CWorkSheet* sheet, const UndoRange& bl
   // blocks their paste splits and the row table's reach. All counted
   // before the copies are built, so that a sort refused for them takes
   // no page either.
-  ReorderPacking packing = {};
-  done = done && CountReorderPacking(cells, b.firstColumn, b.lastColumn, b.firstRow, b.lastRow, rowIndex, &packing);
+  // The packing is bounded first, from a walk that keeps nothing, and
+  // counted exactly only when the bound does not fit.
   const uint32_t count = b.lastRow - b.firstRow + 1;
   const uint64_t runs = format.runs.RectRunCount(b.firstColumn, b.lastColumn, b.firstRow, b.lastRow);
   const uint64_t runSplits = 2 * format.runs.OrderedInsertBlocks(b.firstRow, b.lastRow, runs);
-  if (done) {
-    const RowTable noRows;
+  const RowTable noRows;
+  room.stepBlocks += StyleRunStore::BlocksForRecords(runs, kStyleRunSize) + runSplits +
+                     RowTablePagesToReach(noRows, count - 1) + RowTablePagesToReach(format.rows, b.lastRow);
+  const uint64_t copyRoom = room.keptBlocks;
+  const auto packs = [&](const ReorderPacking& packing) {
     // The copy as gathered in the new order, when that packs worse.
-    if (packing.gathered + putBackBlocks > room.keptBlocks)
-      room.keptBlocks = packing.gathered + putBackBlocks;
+    room.keptBlocks = std::max(copyRoom, packing.gathered + putBackBlocks);
     room.splitBlocks = packing.Growth();
-    room.stepBlocks += StyleRunStore::BlocksForRecords(runs, kStyleRunSize) + runSplits +
-                       RowTablePagesToReach(noRows, count - 1) + RowTablePagesToReach(format.rows, b.lastRow);
-    done = EditRoomFits(cells, room);
+    return EditRoomFits(cells, room);
+  };
+  ReorderPacking packing = {};
+  if (done) {
+    BoundReorderPacking(cells, b.firstColumn, b.lastColumn, b.firstRow, b.lastRow, &packing);
+    done = packs(packing) ||
+           (CountReorderPacking(cells, b.firstColumn, b.lastColumn, b.firstRow, b.lastRow, rowIndex, &packing) &&
+            packs(packing));
   }
   // The cells of results the new order leaves in no result, kept before
   // anything moves, and counted with the rest.
