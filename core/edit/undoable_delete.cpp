@@ -22,9 +22,21 @@ bool DeleteSelectionWithUndo(CWorkBook* book, const UndoRange& range, bool forma
     book->error = kWorkbookInvalidCacheIndex;
     return false;
   }
+  StyleRunStore& runs = sheet->format.runs;
+  // Counted before the step copies anything: its copy of the rectangle's
+  // runs, the blocks the clear's splits take, and the room the step keeps
+  // for its undo and redo (FormatsStepBlocks once cleared), which the
+  // split-off blocks may meet too.
+  const uint64_t kept = runs.RectRunCount(range.firstColumn, range.lastColumn, range.firstRow, range.lastRow);
+  const uint64_t splits = runs.RectClearBlocks(range.firstColumn, range.lastColumn, range.firstRow, range.lastRow);
+  const uint64_t stepRoom =
+      runs.RectFillBlocks(range.firstColumn, range.lastColumn, range.firstRow, range.lastRow, kept) + splits;
+  if (!runs.CouldHoldBlocks(StyleRunStore::BlocksForRecords(kept, kStyleRunSize) + splits + stepRoom)) {
+    book->error = kWorkbookOutOfMemory;
+    return false;
+  }
   if (!history.RecordCellsAndStyles(book, range, false, true))
     return false;
-  StyleRunStore& runs = sheet->format.runs;
   const uint32_t runsBlocks = runs.BlockCount();
   const uint32_t runsPooled = runs.PoolCount();
   // The blocks the clear empties are kept, not freed: they go to the step,

@@ -514,4 +514,27 @@ TEST_F(EditRoomEdges, RefusedFormatEditsKeepNothing) {
   }
 }
 
+
+// A delete of formats, one page below the budget that admits it, is
+// refused by its check before it takes any block or page.
+TEST_F(EditRoomEdges, FormatsDeletedRefusedAtOnceBelowTheirEdge) {
+  for (const EdgeCase& c : FormatCases()) {
+    if (std::string(c.what).rfind("formats deleted", 0) != 0) continue;
+    SCOPED_TRACE(c.what);
+    int64_t takenBelow = -1;
+    bool taken = false;
+    for (int64_t pages = 0; pages <= kMostPages && !taken; ++pages) {
+      NewBook();
+      if (c.before) {
+        ASSERT_TRUE(c.before(book.get(), ring));
+      }
+      EditMemoryLimit limit(pages, EditMemoryLimit::kNoHeapLimit);
+      taken = c.edit(book.get(), ring);
+      if (!taken) takenBelow = EditMemoryLimit::BlocksGranted() + EditMemoryLimit::PagesGranted();
+    }
+    EXPECT_TRUE(taken);
+    EXPECT_EQ(takenBelow, 0) << "blocks and pages taken one page below the edge";
+  }
+}
+
 }  // namespace
