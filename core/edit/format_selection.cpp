@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "core/edit/rect_restyle.h"
 #include "core/edit/style_restyler.h"
 #include "core/styles/text_measurer.h"
 #include "core/workbook/workbook.h"
@@ -45,6 +46,51 @@ struct FormatBackup {
   }
 };
 
+// The restylers of a selection's one pass: one for a plain attribute, or
+// one per place on the edges for an outline, whose cells inside lose their
+// borders and whose edge cells take the template's border on their outer
+// sides.
+class PassRestylers {
+ public:
+  PassRestylers() = default;
+  PassRestylers(const PassRestylers&) = delete;
+  PassRestylers& operator=(const PassRestylers&) = delete;
+  ~PassRestylers() {
+    for (StyleRestyler* restyler : owned_) delete restyler;
+  }
+
+  bool Make(StyleTable* table, const FormatSelection& s, int kind, const StyleRecord& style, const FontRecord& font) {
+    rect = {s.firstColumn, s.lastColumn, s.firstRow, s.lastRow, {}};
+    for (uint8_t row = 0; row < 4; ++row)
+      for (uint8_t column = 0; column < 4; ++column) {
+        StyleRecord& at = styles_[row][column];
+        at = style;
+        if (kind == kApplyOutline) {
+          at.borders.sides = uint8_t(((row & kFirstPlace) ? kBorderTop : 0) | ((row & kLastPlace) ? kBorderBottom : 0) |
+                                     ((column & kFirstPlace) ? kBorderLeft : 0) |
+                                     ((column & kLastPlace) ? kBorderRight : 0));
+          if (at.borders.sides == 0)
+            std::memset(&at.borders, 0, sizeof at.borders);
+        }
+        const bool one = kind != kApplyOutline && (row || column);
+        StyleRestyler*& restyler = owned_[row * 4 + column];
+        if (!one)
+          restyler = new (std::nothrow)
+              StyleRestyler(table, kind == kApplyOutline ? int(kApplyBorders) : kind, at, font);
+        if (!one && !restyler)
+          return false;
+        rect.restylers[row][column] = one ? owned_[0] : restyler;
+      }
+    return true;
+  }
+
+  RectRestyle rect = {};
+
+ private:
+  StyleRecord styles_[4][4];
+  StyleRestyler* owned_[16] = {};
+};
+
 class SelectionFormatter {
  public:
   SelectionFormatter(CWorkBook* book, SheetFormat* format, const FormatSelection& s)
@@ -58,12 +104,14 @@ class SelectionFormatter {
           return false;
       return true;
     }
-    return Apply(s_.firstColumn, s_.lastColumn, s_.firstRow, s_.lastRow, kind, style, font);
+    return Pass(kind, style, font);
   }
 
   // Every border removed, then the template's border on the outer edges:
   // corners first, then the inner cells of the outer rows and columns.
   bool ApplyOutline(const StyleRecord& templateStyle, const FontRecord& font) {
+    if (!wholeColumns_)
+      return Pass(kApplyOutline, templateStyle, font);
     StyleRecord none;
     std::memset(&none, 0, sizeof none);
     if (!ApplyToAll(kApplyBorders, none, font))
@@ -101,14 +149,18 @@ class SelectionFormatter {
         (!Apply(c1 + 1, c2 - 1, r1, r1, kApplyBorders, sides(kBorderTop | ifOneRow), font) ||
          !Apply(c1 + 1, c2 - 1, r2, r2, kApplyBorders, sides(kBorderBottom | ifOneRow), font)))
       return false;
-    if (innerRows && !wholeColumns_ &&
-        (!Apply(c1, c1, r1 + 1, r2 - 1, kApplyBorders, sides(kBorderLeft | ifOneColumn), font) ||
-         !Apply(c2, c2, r1 + 1, r2 - 1, kApplyBorders, sides(kBorderRight | ifOneColumn), font)))
-      return false;
     return true;
   }
 
  private:
+  bool Pass(int kind, const StyleRecord& style, const FontRecord& font) {
+    PassRestylers restylers;
+    if (!restylers.Make(&book_->styles, s_, kind, style, font)) {
+      book_->error = kWorkbookOutOfMemory;
+      return false;
+    }
+    return RestyleRectangle(format_, restylers.rect, &book_->error);
+  }
   bool Apply(uint32_t firstColumn, uint32_t lastColumn, uint32_t firstRow, uint32_t lastRow, int kind,
              const StyleRecord& style, const FontRecord& font) {
     return book_->ApplyFormatToRange(&book_->styles, uint16_t(firstColumn), uint16_t(lastColumn), firstRow, lastRow,
@@ -136,6 +188,40 @@ uint32_t LastRowToFit(CWorkSheet* sheet) {
       last = row;
   }
   return last;
+}
+
+// Whether a selection's one pass fits with everything it takes, counted
+// before its step copies anything: the step's copy of the rectangle, the
+// backup of the runs, the pass's fill and the copy it reads from, and the
+// blocks the step then keeps for its undo and redo (those of the chain now,
+// with the pass's runs and the blocks its fill may add). The copy read from
+// is gone before the step's blocks are kept. False with the workbook's
+// error, the styles the count found compacted away.
+bool PassFits(CWorkBook* book, CWorkSheet* sheet, const FormatSelection& s, int kind, const StyleRecord& style,
+              const FontRecord& font) {
+  PassRestylers restylers;
+  uint64_t written = 0;
+  book->error = kWorkbookOutOfMemory;
+  bool fits = restylers.Make(&book->styles, s, kind, style, font) &&
+              CountRestyledRuns(sheet->format, restylers.rect, &written, &book->error);
+  if (fits) {
+    const StyleRunStore& runs = sheet->format.runs;
+    const RectRestyle& r = restylers.rect;
+    const uint64_t kept = runs.RectRunCount(r.firstColumn, r.lastColumn, r.firstRow, r.lastRow);
+    const uint64_t copy = RestyleCopyBlocks(sheet->format, r);
+    const uint64_t fill = RestyleFillBlocks(sheet->format, r, written);
+    const uint64_t stepRoom = StyleRunStore::BlocksForRecords(written, kStyleRunSize) +
+                              runs.RectFillBlocks(r.firstColumn, r.lastColumn, r.firstRow, r.lastRow, kept) + fill;
+    fits = runs.CouldHoldBlocks(copy + runs.BlockCount() + fill + (copy > stepRoom ? copy : stepRoom));
+    if (!fits)
+      book->error = kWorkbookOutOfMemory;
+  }
+  if (!fits) {
+    const uint8_t error = book->error;
+    book->CompactStyles();
+    book->error = error;
+  }
+  return fits;
 }
 
 bool RefitsRowHeights(int kind) {
@@ -248,6 +334,8 @@ bool ApplyFormatToSelection(CWorkBook* book, const FormatSelection& selection, i
     return false;
   }
   const UndoRange range = {s.firstColumn, s.firstRow, s.lastColumn, s.lastRow};
+  if (!CoversWholeColumns(s) && !PassFits(book, sheet, s, kind, templateStyle, templateFont))
+    return false;
   if (!book->undoHistory.RecordCellsAndStyles(book, range, false, true))
     return false;
   UndoRecord& step = book->undoHistory.PreparedStep();

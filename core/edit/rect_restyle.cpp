@@ -1,0 +1,156 @@
+#include "core/edit/rect_restyle.h"
+
+#include <new>
+
+#include "core/styles/sheet_format.h"
+#include "core/workbook/workbook.h"
+
+namespace {
+
+uint8_t PlaceOf(uint32_t at, uint32_t first, uint32_t last) {
+  return uint8_t((at == first ? kFirstPlace : 0) | (at == last ? kLastPlace : 0));
+}
+
+// Every piece of the rectangle in order, cut where its restyler changes:
+// emit(first, last, row, base style, the column style its cells show when
+// they hold no run, else kNoColumnStyle) returns false to stop the walk.
+constexpr uint32_t kNoColumnStyle = UINT32_MAX;
+
+template <class Emit>
+bool ForEachPiece(const StyleRunStore& runs, const SheetFormat& format, const RectRestyle& r, Emit emit) {
+  CellCursor walk;
+  walk.flags = kCursorAfterRecord;
+  // Pieces are cut after the first column and before the last, where the
+  // edges' restylers meet those between; one restyler cuts nothing.
+  bool zoned = false;
+  for (const auto& places : r.restylers)
+    for (const StyleRestyler* at : places) zoned |= at != r.restylers[0][0];
+  const auto cut = [&](uint32_t first, uint32_t last, uint32_t row, uint16_t base, uint32_t columnStyle) {
+    for (uint32_t from = first; from <= last;) {
+      uint32_t to = last;
+      if (zoned && from == r.firstColumn && to > from)
+        to = from;
+      else if (zoned && from < r.lastColumn && to >= r.lastColumn)
+        to = r.lastColumn - 1;
+      if (!emit(from, to, row, base, columnStyle))
+        return false;
+      from = to + 1;
+    }
+    return true;
+  };
+  for (uint32_t row = r.firstRow; row <= r.lastRow; ++row) {
+    uint32_t column = r.firstColumn;
+    for (;;) {
+      const StyleRun* run = runs.FindFirstInRect(&walk, r.firstColumn, r.lastColumn, row, row);
+      const uint32_t gapEnd = run ? (run->firstColumn > r.firstColumn ? run->firstColumn : r.firstColumn)
+                                  : uint32_t(r.lastColumn) + 1;
+      // Cells without a run show their column's style: columns of one style
+      // form one piece.
+      while (column < gapEnd) {
+        const uint16_t columnStyle = format.columns[column].Style();
+        uint32_t end = column;
+        while (end + 1 < gapEnd && format.columns[end + 1].Style() == columnStyle) ++end;
+        if (!cut(column, end, row, columnStyle, columnStyle))
+          return false;
+        column = end + 1;
+      }
+      if (!run)
+        break;
+      const uint32_t last = run->lastColumn < r.lastColumn ? run->lastColumn : r.lastColumn;
+      if (!cut(column, last, row, run->style, kNoColumnStyle))
+        return false;
+      column = last + 1;
+    }
+  }
+  return true;
+}
+
+// The piece's new style; false when the table is full. written: whether the
+// piece needs a run (cells left without one show their column's style).
+bool Restyled(const RectRestyle& r, uint32_t column, uint32_t row, uint16_t base, uint32_t columnStyle,
+              uint16_t* style, bool* written) {
+  StyleRestyler* restyler =
+      r.restylers[PlaceOf(row, r.firstRow, r.lastRow)][PlaceOf(column, r.firstColumn, r.lastColumn)];
+  if (!restyler->Map(base, style))
+    return false;
+  *written = columnStyle == kNoColumnStyle ? *style != 0 : *style != columnStyle;
+  return true;
+}
+
+}  // namespace
+
+bool CountRestyledRuns(const SheetFormat& format, const RectRestyle& rect, uint64_t* runs, uint8_t* error) {
+  uint64_t count = 0;
+  const bool mapped = ForEachPiece(format.runs, format, rect,
+                                   [&](uint32_t first, uint32_t, uint32_t row, uint16_t base, uint32_t columnStyle) {
+                                     uint16_t style = 0;
+                                     bool written = false;
+                                     if (!Restyled(rect, first, row, base, columnStyle, &style, &written))
+                                       return false;
+                                     count += written;
+                                     return true;
+                                   });
+  if (!mapped) {
+    *error = kWorkbookTooManyStyles;
+    return false;
+  }
+  *runs = count;
+  return true;
+}
+
+uint64_t RestyleCopyBlocks(const SheetFormat& format, const RectRestyle& r) {
+  return format.runs.RectCopyBlocks(r.firstColumn, r.lastColumn, r.firstRow, r.lastRow);
+}
+
+uint64_t RestyleFillBlocks(const SheetFormat& format, const RectRestyle& r, uint64_t runs) {
+  return format.runs.RectFillBlocks(r.firstColumn, r.lastColumn, r.firstRow, r.lastRow, runs);
+}
+
+bool RestyleRectangle(SheetFormat* format, const RectRestyle& r, uint8_t* error) {
+  uint64_t runs = 0;
+  if (!CountRestyledRuns(*format, r, &runs, error))
+    return false;
+  StyleRunStore& store = format->runs;
+  const uint64_t fill = RestyleFillBlocks(*format, r, runs);
+  const uint32_t pooled = store.PoolCount();
+  *error = kWorkbookOutOfMemory;
+  // The copy read from comes from the heap, the fill from the pool: had
+  // before the rectangle is cleared, neither the clear nor an insert can
+  // fail after it.
+  if (!store.CouldHoldBlocks(RestyleCopyBlocks(*format, r) + fill))
+    return false;
+  StyleRunStore* before = new (std::nothrow) StyleRunStore;
+  bool done = before && store.ReserveSpareBlocks(uint32_t(pooled + fill));
+  CellCursor walk;
+  walk.flags = kCursorAfterRecord;
+  CellCursor out;
+  out.flags = kCursorAfterRecord;
+  while (done) {
+    const StyleRun* run = store.FindFirstInRect(&walk, r.firstColumn, r.lastColumn, r.firstRow, r.lastRow);
+    if (!run)
+      break;
+    const StyleRun piece = {run->firstColumn > r.firstColumn ? run->firstColumn : r.firstColumn,
+                            run->lastColumn < r.lastColumn ? run->lastColumn : r.lastColumn, run->row, run->style};
+    done = before->InsertRun(piece, &out);
+  }
+  if (done) {
+    store.ClearRect(r.firstColumn, r.lastColumn, r.firstRow, r.lastRow, nullptr, false);
+    out = CellCursor();
+    out.flags = kCursorAfterRecord;
+    ForEachPiece(*before, *format, r, [&](uint32_t first, uint32_t last, uint32_t row, uint16_t base,
+                                          uint32_t columnStyle) {
+      uint16_t style = 0;
+      bool written = false;
+      // Every style was found by the count.
+      Restyled(r, first, row, base, columnStyle, &style, &written);
+      if (written)
+        store.InsertRun(StyleRun{uint16_t(first), uint16_t(last), row, style}, &out);
+      return true;
+    });
+  }
+  delete before;
+  store.FreePoolDownTo(pooled);
+  if (done)
+    *error = kWorkbookNoError;
+  return done;
+}
