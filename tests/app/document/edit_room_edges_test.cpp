@@ -515,11 +515,10 @@ TEST_F(EditRoomEdges, RefusedFormatEditsKeepNothing) {
 }
 
 
-// A delete of formats, one page below the budget that admits it, is
+// An edit of formats, one page below the budget that admits it, is
 // refused by its check before it takes any block or page.
-TEST_F(EditRoomEdges, FormatsDeletedRefusedAtOnceBelowTheirEdge) {
+TEST_F(EditRoomEdges, FormatEditsRefusedAtOnceBelowTheirEdge) {
   for (const EdgeCase& c : FormatCases()) {
-    if (std::string(c.what).rfind("formats deleted", 0) != 0) continue;
     SCOPED_TRACE(c.what);
     int64_t takenBelow = -1;
     bool taken = false;
