@@ -18,7 +18,7 @@
 
 #include "app/clipboard/pasted_text.h"
 #include "app/clipboard/ring_paste.h"
-#include "bench/cpu_seconds.h"
+#include "bench/timed_step.h"
 #include "core/base/bulk_memory.h"
 #include "core/workbook/workbook.h"
 #include "tests/core/fake_text_measurer.h"
@@ -31,14 +31,6 @@ bool PasteIntoColumn(CWorkBook* book, const std::string& typed, uint16_t column)
   UndoRange filled{};
   return ParsePastedText(book, typed.data(), typed.size(), column, 0, &parsed) &&
          PasteTextBlock(parsed, book, measurer.Measurer(), {column, 0, column, kMaxRow}, &filled);
-}
-
-template <class Step>
-double Timed(benchmark::State& state, const char* what, Step step) {
-  const double start = CpuSeconds();
-  if (!step())
-    state.SkipWithError(what);
-  return CpuSeconds() - start;
 }
 
 void BM_ColumnPasteTakenBackAndForth(benchmark::State& state) {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/document/row_sort.h"
-#include "bench/cpu_seconds.h"
+#include "bench/timed_step.h"
 #include "core/base/bulk_memory.h"
 #include "core/cells/cell_record.h"
 #include "core/workbook/workbook.h"
@@ -32,14 +32,6 @@ bool PutText(CellStore& cells, uint16_t column, uint32_t row, const std::string&
   std::vector<uint8_t> record(kTextCellHeadSize + text.size() + 1);
   return BuildTextCell(record.data(), record.size(), row, column, text.data(), uint16_t(text.size()), 0) &&
          cells.InsertCell(AsCellRecord(record.data()), at);
-}
-
-template <class Step>
-double Timed(benchmark::State& state, const char* what, Step step) {
-  const double start = CpuSeconds();
-  if (!step())
-    state.SkipWithError(what);
-  return CpuSeconds() - start;
 }
 
 void SortTakenBackAndForth(benchmark::State& state, bool longAndShort) {
