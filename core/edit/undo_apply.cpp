@@ -68,6 +68,15 @@ UndoRange SnapshotRect(const UndoRecord& step) {
   return {step.snapshotFirst.column, step.snapshotFirst.row, step.snapshotLast.column, step.snapshotLast.row};
 }
 
+// A value of a result comes back as it was, but only into a result that
+// still spreads over it: a calculation since may have left its formula
+// another extent, or none, and the next calculation spreads it again.
+void DeleteStrayResultValue(CWorkSheet* sheet, const UndoRecord& step) {
+  const CellRecord* back = sheet->cells.GetCell(step.valueRow, step.valueColumn);
+  if (back && back->IsSpillValue())
+    DeleteResultValuesWithoutFormula(&sheet->cells, step.valueColumn, step.valueColumn, step.valueRow, step.valueRow);
+}
+
 // The cell now holds a spilled array formula (typed in, then calculated):
 // it goes with its whole result, which the step keeps from now on as a
 // cells-and-styles step, so that the redo brings the result back whole.
@@ -85,6 +94,7 @@ bool UndoCellOverArrayResult(CWorkBook* book, CWorkSheet* sheet, int32_t index) 
     std::memset(&scratch, 0, sizeof(UndoRecord));
     return Fail(book, error);
   }
+  DeleteStrayResultValue(sheet, step);
   // As a cells step it keeps the blocks its redo moves cells with.
   scratch.snapshot->cells.FreePoolDownTo(kCellsStepSpareBlocks);
   history.Free(index);
@@ -105,11 +115,7 @@ bool UndoCells(CWorkBook* book, CWorkSheet* sheet, int32_t index) {
     std::memset(&history.Record(kUndoScratchRecord), 0, sizeof(UndoRecord));
     return false;
   }
-  // A value of a result comes back as it was; a calculation since may have
-  // left its formula another extent.
-  const CellRecord* back = sheet->cells.GetCell(step.valueRow, step.valueColumn);
-  if (back && back->IsSpillValue())
-    DeleteResultValuesWithoutFormula(&sheet->cells, step.valueColumn, step.valueColumn, step.valueRow, step.valueRow);
+  DeleteStrayResultValue(sheet, step);
   history.Free(index);
   history.MoveScratchInto(index);
   return true;

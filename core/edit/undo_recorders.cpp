@@ -428,10 +428,13 @@ uint64_t UndoHistory::FormatsStepBlocks(const CWorkSheet& sheet, int32_t index) 
   const StyleRunStore& runs = sheet.format.runs;
   const UndoRange& r = {step.snapshotFirst.column, step.snapshotFirst.row, step.snapshotLast.column,
                         step.snapshotLast.row};
-  const uint64_t copy = runs.RectCopyBlocks(r.firstColumn, r.lastColumn, r.firstRow, r.lastRow);
-  const uint64_t fill =
-      runs.RectFillBlocks(r.firstColumn, r.lastColumn, r.firstRow, r.lastRow, step.snapshot->format.runs.RunCount());
-  return copy + fill;
+  return FormatsRoomBlocks(runs, r, runs.RectCopyBlocks(r.firstColumn, r.lastColumn, r.firstRow, r.lastRow),
+                           step.snapshot->format.runs.RunCount());
+}
+
+uint64_t UndoHistory::FormatsRoomBlocks(const StyleRunStore& runs, const UndoRange& rect, uint64_t presentCopy,
+                                        uint64_t keptRuns) {
+  return presentCopy + runs.RectFillBlocks(rect.firstColumn, rect.lastColumn, rect.firstRow, rect.lastRow, keptRuns);
 }
 
 bool UndoHistory::KeepFormatsRoom(CWorkBook* book, int32_t index) {

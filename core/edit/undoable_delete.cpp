@@ -25,12 +25,11 @@ bool DeleteSelectionWithUndo(CWorkBook* book, const UndoRange& range, bool forma
   StyleRunStore& runs = sheet->format.runs;
   // Counted before the step copies anything: its copy of the rectangle's
   // runs, the blocks the clear's splits take, and the room the step keeps
-  // for its undo and redo (FormatsStepBlocks once cleared), which the
-  // split-off blocks may meet too.
+  // for its undo and redo, which the split-off blocks may meet too: once
+  // cleared, the rectangle's runs copy into no more than those blocks.
   const uint64_t kept = runs.RectRunCount(range.firstColumn, range.lastColumn, range.firstRow, range.lastRow);
   const uint64_t splits = runs.RectClearBlocks(range.firstColumn, range.lastColumn, range.firstRow, range.lastRow);
-  const uint64_t stepRoom =
-      runs.RectFillBlocks(range.firstColumn, range.lastColumn, range.firstRow, range.lastRow, kept) + splits;
+  const uint64_t stepRoom = UndoHistory::FormatsRoomBlocks(runs, range, splits, kept);
   if (!runs.CouldHoldBlocks(StyleRunStore::BlocksForRecords(kept, kStyleRunSize) + splits + stepRoom)) {
     book->error = kWorkbookOutOfMemory;
     return false;

@@ -314,6 +314,11 @@ class UndoHistory {
   // takes from the worksheet's runs and its own: a copy of the runs now in
   // its rectangle, and the fill of the rectangle with the runs it keeps.
   uint64_t FormatsStepBlocks(const CWorkSheet& sheet, int32_t index) const;
+  // The same for a step over the rectangle keeping keptRuns runs, whose
+  // present runs take presentCopy blocks to copy: asked before an edit, with
+  // the bound of what its rectangle will hold.
+  static uint64_t FormatsRoomBlocks(const StyleRunStore& runs, const UndoRange& rect, uint64_t presentCopy,
+                                    uint64_t keptRuns);
   // Step index keeps those blocks spare in its own runs' pool, so that its
   // undo and redo copy and put back formats with blocks no later edit can
   // take. Called once its edit changed the formats; false, with the pool

@@ -10,6 +10,7 @@
 #include "core/base/global_options.h"
 #include "core/cells/block_store.h"
 #include "core/workbook/workbook.h"
+#include "tests/core/array_result_owners.h"
 #include "tests/core/edit_memory_limit.h"
 #include "tests/core/bulk_budget_limit.h"
 #include "view/draw_context/portable_text_measurer.h"
@@ -273,6 +274,31 @@ TEST(AutoscrollSteps, FartherMeansBiggerStepsAndShorterPauses) {
   EXPECT_EQ(AutoscrollDirection(0, 0, 14, 14), 4);
   EXPECT_EQ(AutoscrollDirection(-18, -18, 14, 14), 0);
   EXPECT_EQ(AutoscrollDirection(18, 17, 14, 14), 5);
+}
+
+// A formula typed into another's array result, calculated and undone: the
+// undone cell's old value comes back only while its formula still spreads
+// over it, and the next calculation spreads that result whole again.
+TEST_F(CellFromText, AnUndoneCellOverAResultLeavesNoValueItsFormulaNoLongerOwns) {
+  for (const char* typed : {"5", "={1,2;3,4}*5"}) {
+    SCOPED_TRACE(typed);
+    ASSERT_TRUE(Store("={1,2;3,4}", true, true, 0, 0));
+    book->Recalculate(nullptr);
+    ASSERT_TRUE(Store(typed, true, true, 0, 1));
+    book->Recalculate(nullptr);
+    ASSERT_FALSE(Cell(0, 0)->IsSpillingArrayFormula());  // its result no longer fits
+    ASSERT_TRUE(book->UndoStep());
+    EXPECT_EQ(OrphanArrayResults(sheet->cells), "");
+    ASSERT_TRUE(book->RedoStep());
+    ASSERT_TRUE(book->UndoStep());
+    EXPECT_EQ(OrphanArrayResults(sheet->cells), "");
+    book->Recalculate(nullptr);
+    ASSERT_TRUE(Cell(0, 0)->IsSpillingArrayFormula());
+    ASSERT_TRUE(Cell(0, 1) && Cell(1, 0) && Cell(1, 1));
+    EXPECT_EQ(Cell(0, 1)->Number(), 2);
+    EXPECT_EQ(Cell(1, 0)->Number(), 3);
+    EXPECT_EQ(Cell(1, 1)->Number(), 4);
+  }
 }
 
 }  // namespace
