@@ -20,7 +20,7 @@ bool CWorkBook::ApplyFormatToRange(StyleTable* table, uint16_t firstColumn, uint
     error = kWorkbookOutOfMemory;
     return false;
   }
-  RectRestyle rect = {firstColumn, lastColumn, firstRow, lastRow, {}};
+  RectRestyle rect = {firstColumn, lastColumn, firstRow, lastRow, {}, false, {}, {}};
   for (auto& places : rect.restylers)
     for (StyleRestyler*& at : places) at = restyler;
   const bool done = RestyleRectangle(format, rect, &error);

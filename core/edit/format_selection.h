@@ -31,15 +31,6 @@ struct FormatSelection {
 // Every row of some columns.
 bool CoversWholeColumns(const FormatSelection& selection);
 
-// Restyles one column: its column record takes the attribute, and so does
-// every run of the column; runs that end up with the column's new style are
-// dropped, the column record covering them. False when the style table is
-// full or memory runs out (the workbook error code of which in *error, when
-// given), the column then partly restyled.
-bool ApplyFormatToColumn(StyleTable* table, uint16_t column, SheetFormat* format, int kind,
-                         const StyleRecord& templateStyle, const FontRecord& templateFont,
-                         uint8_t* error = nullptr);
-
 // The kind applied to the rectangle of the active worksheet as a selection
 // takes it (whole columns by their column records, the outline kind as an
 // outline), without an undo step, and the styles compacted. False with the

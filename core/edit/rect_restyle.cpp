@@ -32,13 +32,17 @@ bool ForEachPiece(const StyleRunStore& runs, const SheetFormat& format, const Re
         to = from;
       else if (zoned && from < r.lastColumn && to >= r.lastColumn)
         to = r.lastColumn - 1;
+      // Under whole columns a piece is written or not by the new style of
+      // its columns, so it ends where that changes.
+      if (r.wholeColumns && r.stretchEnd[from] < to)
+        to = r.stretchEnd[from];
       if (!emit(from, to, row, base, columnStyle))
         return false;
       from = to + 1;
     }
     return true;
   };
-  for (uint32_t row = r.firstRow; row <= r.lastRow; ++row) {
+  const auto rowPieces = [&](uint32_t row) {
     uint32_t column = r.firstColumn;
     for (;;) {
       const StyleRun* run = runs.FindFirstInRect(&walk, r.firstColumn, r.lastColumn, row, row);
@@ -61,7 +65,39 @@ bool ForEachPiece(const StyleRunStore& runs, const SheetFormat& format, const Re
         return false;
       column = last + 1;
     }
+    return true;
+  };
+  if (!r.wholeColumns) {
+    for (uint32_t row = r.firstRow; row <= r.lastRow; ++row)
+      if (!rowPieces(row))
+        return false;
+    return true;
   }
+  // Whole columns: the first and last rows whole, where the edges'
+  // restylers may write cells without a run; the rows between by their
+  // runs alone, their other cells showing the column records' new style.
+  if (!rowPieces(r.firstRow))
+    return false;
+  while (const StyleRun* run = runs.FindFirstInRect(&walk, r.firstColumn, r.lastColumn, r.firstRow + 1, r.lastRow - 1)) {
+    const uint32_t first = run->firstColumn > r.firstColumn ? run->firstColumn : r.firstColumn;
+    const uint32_t last = run->lastColumn < r.lastColumn ? run->lastColumn : r.lastColumn;
+    if (!cut(first, last, run->row, run->style, kNoColumnStyle))
+      return false;
+  }
+  return rowPieces(r.lastRow);
+}
+
+// Under whole columns: each column record's new style, and where each
+// stretch of columns of one new style ends. False when the table is full.
+bool RestyleColumnRecords(const SheetFormat& format, RectRestyle& r) {
+  for (uint32_t column = r.firstColumn; column <= r.lastColumn; ++column)
+    if (!r.restylers[kInsidePlace][PlaceOf(column, r.firstColumn, r.lastColumn)]->Map(
+            format.columns[column].Style(), &r.columnStyles[column]))
+      return false;
+  for (uint32_t column = r.lastColumn + 1; column-- > r.firstColumn;)
+    r.stretchEnd[column] = uint16_t(column < r.lastColumn && r.columnStyles[column + 1] == r.columnStyles[column]
+                                        ? r.stretchEnd[column + 1]
+                                        : column);
   return true;
 }
 
@@ -73,15 +109,17 @@ bool Restyled(const RectRestyle& r, uint32_t column, uint32_t row, uint16_t base
       r.restylers[PlaceOf(row, r.firstRow, r.lastRow)][PlaceOf(column, r.firstColumn, r.lastColumn)];
   if (!restyler->Map(base, style))
     return false;
-  *written = columnStyle == kNoColumnStyle ? *style != 0 : *style != columnStyle;
+  *written = r.wholeColumns                  ? *style != r.columnStyles[column]
+             : columnStyle == kNoColumnStyle ? *style != 0
+                                             : *style != columnStyle;
   return true;
 }
 
 }  // namespace
 
-bool CountRestyledRuns(const SheetFormat& format, const RectRestyle& rect, uint64_t* runs, uint8_t* error) {
+bool CountRestyledRuns(const SheetFormat& format, RectRestyle& rect, uint64_t* runs, uint8_t* error) {
   uint64_t count = 0;
-  const bool mapped = ForEachPiece(format.runs, format, rect,
+  const bool mapped = (!rect.wholeColumns || RestyleColumnRecords(format, rect)) && ForEachPiece(format.runs, format, rect,
                                    [&](uint32_t first, uint32_t, uint32_t row, uint16_t base, uint32_t columnStyle) {
                                      uint16_t style = 0;
                                      bool written = false;
@@ -106,7 +144,7 @@ uint64_t RestyleFillBlocks(const SheetFormat& format, const RectRestyle& r, uint
   return format.runs.RectFillBlocks(r.firstColumn, r.lastColumn, r.firstRow, r.lastRow, runs);
 }
 
-bool RestyleRectangle(SheetFormat* format, const RectRestyle& r, uint8_t* error) {
+bool RestyleRectangle(SheetFormat* format, RectRestyle& r, uint8_t* error) {
   uint64_t runs = 0;
   if (!CountRestyledRuns(*format, r, &runs, error))
     return false;
@@ -147,6 +185,11 @@ bool RestyleRectangle(SheetFormat* format, const RectRestyle& r, uint8_t* error)
         store.InsertRun(StyleRun{uint16_t(first), uint16_t(last), row, style}, &out);
       return true;
     });
+    if (r.wholeColumns) {
+      for (uint32_t column = r.firstColumn; column <= r.lastColumn; ++column)
+        format->columns[column].SetStyle(r.columnStyles[column]);
+      format->ColumnsChanged();
+    }
   }
   delete before;
   store.FreePoolDownTo(pooled);

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+#include "core/cells/cell_record.h"
 #include "core/edit/style_restyler.h"
 
 class SheetFormat;
@@ -28,12 +29,21 @@ struct RectRestyle {
   // [row place][column place]; every entry used must be set. A plain
   // attribute sets all sixteen to one restyler.
   StyleRestyler* restylers[4][4];
+  // Every row of the columns: each column record takes the style its
+  // inside rows' restyler makes of it (found by CountRestyledRuns, into
+  // columnStyles), so that no row of the grid is walked; cells without a
+  // run show that style, and a piece of a run is written only where its
+  // new style differs from it. stretchEnd: where each stretch of columns of
+  // one new style ends.
+  bool wholeColumns;
+  uint16_t columnStyles[kColumnCount];
+  uint16_t stretchEnd[kColumnCount];
 };
 
 // Walks the rectangle's pieces, finding each one's new style (the style
 // table may grow); the runs the pass will write in *runs. False with
 // kWorkbookTooManyStyles in *error when the table is full.
-bool CountRestyledRuns(const SheetFormat& format, const RectRestyle& rect, uint64_t* runs, uint8_t* error);
+bool CountRestyledRuns(const SheetFormat& format, RectRestyle& rect, uint64_t* runs, uint8_t* error);
 
 // The blocks a pass writing runs runs takes beyond those the chain has:
 // the copy of the rectangle it reads from, and its fill (the runs' pool
@@ -43,6 +53,6 @@ uint64_t RestyleFillBlocks(const SheetFormat& format, const RectRestyle& rect, u
 
 // The pass. False with the workbook error in *error (kWorkbookOutOfMemory,
 // kWorkbookTooManyStyles) and the runs as they were.
-bool RestyleRectangle(SheetFormat* format, const RectRestyle& rect, uint8_t* error);
+bool RestyleRectangle(SheetFormat* format, RectRestyle& rect, uint8_t* error);
 
 #endif

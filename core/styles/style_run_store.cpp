@@ -77,6 +77,24 @@ StyleRun* StyleRunStore::FindRun(uint32_t row, uint16_t column, CellCursor* curs
   return const_cast<StyleRun*>(Seek(row, column, cursor ? cursor : &scratch));
 }
 
+bool StyleRunStore::SplitFullBlock(RecordPosition* at) {
+  CellBlock* block = at->block;
+  CellBlock* fresh = TakeBlock();
+  if (!fresh)
+    return false;
+  InvalidatePageIndex();
+  const uint32_t half = block->used / kStyleRunSize / 2 * kStyleRunSize;
+  LinkAfter(fresh, block);
+  ++blockCount_;
+  freeBytes_ += kBlockPayload;
+  std::memcpy(fresh->payload, block->payload + half, block->used - half);
+  fresh->used = static_cast<uint16_t>(block->used - half);
+  block->used = static_cast<uint16_t>(half);
+  if (at->offset >= half)
+    *at = {fresh, static_cast<uint16_t>(at->offset - half)};
+  return true;
+}
+
 bool StyleRunStore::InsertRun(const StyleRun& given, CellCursor* cursor) {
   // A copy: the caller's run may sit in a block that the insert moves.
   const StyleRun run = given;
@@ -127,6 +145,11 @@ bool StyleRunStore::InsertRun(const StyleRun& given, CellCursor* cursor) {
     }
   }
 
+  if (at.block && at.offset > 0 && at.offset < at.block->used && at.block->used + kStyleRunSize > kBlockPayload &&
+      !SplitFullBlock(&at)) {
+    lastError_ = kStyleRunOutOfMemory;
+    return false;
+  }
   RecordPosition placed;
   if (!InsertRecordAt(at, reinterpret_cast<const uint8_t*>(&run), kStyleRunSize, &placed)) {
     lastError_ = kStyleRunOutOfMemory;

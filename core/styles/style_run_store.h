@@ -165,6 +165,13 @@ class StyleRunStore : public BlockStore {
 
  private:
   const StyleRun* Seek(uint32_t row, uint16_t column, CellCursor* cursor) const;
+  // A full block a run goes inside is split in halves first, the place
+  // following its run: runs put in order among others then take a block for
+  // each half block of them, and each block they pass splits at most once
+  // (OrderedInsertBlocks), where a split at the place would leave the
+  // block it came from nearly empty and split the rest again and again.
+  // False when no block can be had.
+  bool SplitFullBlock(RecordPosition* at);
   // Blocks ClearRect will need for runs that no longer fit their block.
   uint32_t BlocksNeededToClear(RecordPosition start, uint16_t firstColumn, uint16_t lastColumn, uint32_t firstRow,
                                uint32_t lastRow) const;

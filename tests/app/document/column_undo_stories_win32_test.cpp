@@ -54,8 +54,14 @@ class ColumnUndoStories : public DocumentEditingTest {
   // with Ctrl+Z and redone with Ctrl+Y under the same budget.
   void RefusedUntilItFitsThenUndoneAndRedone(uint32_t step, const std::function<void()>& edit,
                                              const std::function<void()>& checkTaken) {
-    CWorkSheet* sheet = book->activeWorksheet;
-    const std::string before = SheetCellsAndRuns(sheet);
+    RefusedUntilItFitsThenUndoneAndRedone(step, edit, checkTaken,
+                                          [&] { return SheetCellsAndRuns(book->activeWorksheet); });
+  }
+  // The same, the worksheet's state told by dump.
+  void RefusedUntilItFitsThenUndoneAndRedone(uint32_t step, const std::function<void()>& edit,
+                                             const std::function<void()>& checkTaken,
+                                             const std::function<std::string()>& dump) {
+    const std::string before = dump();
     const int32_t steps = book->undoHistory.Current();
     bool taken = false;
     int refusals = 0;
@@ -68,17 +74,17 @@ class ColumnUndoStories : public DocumentEditingTest {
       if (!taken) {
         ++refusals;
         ASSERT_EQ(g_boxes, std::vector<std::string>{GetErrorText(kWorkbookOutOfMemory)}) << extra;
-        ASSERT_TRUE(SheetCellsAndRuns(sheet) == before) << extra;
+        ASSERT_TRUE(dump() == before) << extra;
         ASSERT_EQ(book->undoHistory.Current(), steps) << extra;
         ASSERT_EQ(BulkPagesCharged(), charged) << extra;
         continue;
       }
       checkTaken();
-      const std::string after = SheetCellsAndRuns(sheet);
+      const std::string after = dump();
       Key('Z', VK_CONTROL);
-      EXPECT_TRUE(SheetCellsAndRuns(sheet) == before);
+      EXPECT_TRUE(dump() == before);
       Key('Y', VK_CONTROL);
-      EXPECT_TRUE(SheetCellsAndRuns(sheet) == after);
+      EXPECT_TRUE(dump() == after);
       EXPECT_TRUE(g_boxes.empty());
     }
     EXPECT_TRUE(taken);
@@ -235,8 +241,6 @@ TEST_F(ColumnUndoStories, ACellTypedAtTheEdgeOfTheBudgetIsUndoneAndRedone) {
   EXPECT_GT(first, 0u);
 }
 
-}  // namespace
-
 // Rows of long and short texts in turn in B, each pair filling a block
 // with the text beside it in E; Sort Descending on A:B brings the long
 // ones together, one row to a block where there were two. Under a budget
@@ -268,3 +272,61 @@ TEST_F(ColumnUndoStories, ASortIsTakenOnlyWhenItsNewOrderPacksIntoTheBudget) {
         EXPECT_EQ(TextAt(*book, kRows / 2 - 1, kColumnB).size(), TextAt(*book, 0, kColumnB).size());
       });
 }
+
+// Bold set from the font-style button on whole columns C to E, which split
+// the runs of two styles in turn over A to G of 1,900 rows, under a budget
+// raised a page at a time: until the runs it writes, its step and the room
+// the step keeps all fit, it is refused with the out-of-memory message and
+// no run, step or page changes; the first taken is undone with Ctrl+Z and
+// redone with Ctrl+Y under the same budget.
+TEST_F(ColumnUndoStories, BoldOnWholeColumnsIsTakenOnlyWhenItsRunsAndStepFit) {
+  uint16_t styles[2] = {};
+  for (uint16_t i = 0; i < 2; ++i) {
+    StyleRecord style = StyleRecord::Default();
+    style.fontColorSet = 1;
+    style.fontColor = 0x1000u * (i + 1);
+    ASSERT_TRUE(book->styles.FindOrAddStyle(style, &styles[i]));
+  }
+  CellCursor at;
+  at.flags = kCursorAfterRecord;
+  for (uint32_t row = 100; row < 2000; ++row)
+    ASSERT_TRUE(book->activeWorksheet->format.runs.InsertRun(StyleRun{0, 6, row, styles[row % 2]}, &at));
+  const auto weight = [&](uint32_t row, uint16_t column) {
+    const CWorkSheet* sheet = book->activeWorksheet;
+    return book->styles.FontAt(book->styles.StyleAt(sheet->format.CellStyle(row, column)).fontIndex).weight;
+  };
+  // The formats as the cells show them: a step taken back and again may
+  // store the same look in other runs and number the styles anew.
+  const auto shown = [&] {
+    const CWorkSheet* sheet = book->activeWorksheet;
+    std::string dump;
+    const auto cell = [&](uint32_t row, uint16_t column) {
+      StyleRecord record = book->styles.StyleAt(sheet->format.CellStyle(row, column));
+      const FontRecord font = book->styles.FontAt(record.fontIndex);
+      record.fontIndex = 0;
+      dump += std::string(reinterpret_cast<const char*>(&record), sizeof record) +
+              std::string(reinterpret_cast<const char*>(&font), sizeof font);
+    };
+    for (const uint32_t row : {0u, 99u, kMaxRow})
+      for (uint16_t column = 0; column < 8; ++column) cell(row, column);
+    for (uint32_t row = 100; row < 2000; ++row)
+      for (uint16_t column = 0; column < 8; ++column) cell(row, column);
+    return dump;
+  };
+  RefusedUntilItFitsThenUndoneAndRedone(
+      1,
+      [&] {
+        doc->GetActiveView()->m_selection = GridSelection{2, 0, kColumnE, kMaxRow, 2, 0, 0};
+        frame.SendMessage(WM_COMMAND, ID_FONT_BOLD, 0);
+        Pump();
+      },
+      [&] {
+        EXPECT_EQ(weight(150, 3), kFontWeightBold);
+        EXPECT_EQ(weight(kMaxRow, kColumnE), kFontWeightBold);
+        EXPECT_EQ(weight(150, 1), kFontWeightNormal);
+        EXPECT_EQ(weight(150, 5), kFontWeightNormal);
+      },
+      shown);
+}
+
+}  // namespace
