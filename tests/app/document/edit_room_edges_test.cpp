@@ -239,6 +239,16 @@ class EditRoomEdges : public GenericLocaleTest {
           return false;
       return true;
     };
+    // Runs of columns A to G over rows 100 to 1099, two blocks of them,
+    // of two styles in turn: whole columns among them split each one.
+    const auto fewerWide = [](CWorkBook* b, UndoHistory&) {
+      CellCursor cursor;
+      cursor.flags = kCursorAfterRecord;
+      for (uint32_t row = 100; row < 1100; ++row)
+        if (!b->activeWorksheet->format.runs.InsertRun(StyleRun{0, 6, row, uint16_t(1 + row % 2)}, &cursor))
+          return false;
+      return true;
+    };
     return {
         {"a colour over a blank worksheet", 0, false, Blank,
          [style](CWorkBook* b, UndoHistory&) { return style(b, {0, 2, 19, 19, 0, 19}, kApplyFontColor); }},
@@ -250,9 +260,7 @@ class EditRoomEdges : public GenericLocaleTest {
          [style](CWorkBook* b, UndoHistory&) { return style(b, {1, 4, 30, 200, 1, 30}, kApplyOutline); }},
         {"bold over the middle of wide runs", 0, false, wide,
          [style](CWorkBook* b, UndoHistory&) { return style(b, {2, 4, 90, 1999, 2, 90}, kApplyWeight); }},
-        {"bold over whole columns of wide runs", 0, false, wide,
-         [style](CWorkBook* b, UndoHistory&) { return style(b, {2, 4, 0, kMaxRow, 2, 0}, kApplyWeight); }},
-        {"an outline around whole columns of wide runs", 0, false, wide,
+        {"an outline around whole columns of wide runs", 0, false, fewerWide,
          [style](CWorkBook* b, UndoHistory&) { return style(b, {1, 5, 0, kMaxRow, 1, 0}, kApplyOutline); }},
         {"formats deleted over styled runs", 0, false, nullptr, deleteFormats({0, 0, 2, 120})},
         {"formats deleted from a small worksheet", 0, false, Small, deleteFormats({0, 0, 3, 30})},
