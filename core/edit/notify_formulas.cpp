@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "core/cells/append_packing.h"
 #include "core/formula/eval_state.h"
 #include "core/edit/reference_adjust.h"
 
@@ -28,20 +29,16 @@ bool KeyBefore(uint32_t row, uint32_t column, uint32_t otherRow, uint32_t otherC
   return row < otherRow || (row == otherRow && column < otherColumn);
 }
 
-}  // namespace
-
-bool CollectAdjustedFormulas(EvalState& state, CellStore* store, uint32_t operation, const CellRange& area,
-                             bool storeEdited, CellStore* rewritten, uint8_t* failure, CellStore* originals) {
+// Every formula of store whose text the edit changes, in order, offered to
+// take(the cell as it stands, its new record, the record's size); take
+// returns false when memory ran out. False with the reason in failure.
+template <class Take>
+bool ForEachAdjustedFormula(EvalState& state, CellStore* store, uint32_t operation, const CellRange& area,
+                            bool storeEdited, uint8_t* failure, Take take) {
   *failure = kAdjustNoFailure;
-  rewritten->Clear(false);
-  if (originals) originals->Clear(false);
-  CellCursor originalAt;
   CellCursor walk;
   walk.flags = kCursorAfterRecord;
   walk.block = store->FirstBlock();
-  CellCursor insertAt;
-  uint32_t lastRow = 0;
-  uint32_t lastColumn = 0;
   char text[kFormulaTextCapacity + 1];
   uint8_t record[kBlockPayload];
   while (const CellRecord* cell = walk.Next()) {
@@ -70,19 +67,57 @@ bool CollectAdjustedFormulas(EvalState& state, CellStore* store, uint32_t operat
       *failure = kAdjustTooLong;
       return false;
     }
-    // A transposition hands the cells out of order.
-    if (KeyBefore(row, column, lastRow, lastColumn)) insertAt = CellCursor();
-    lastRow = row;
-    lastColumn = column;
-    if (!rewritten->InsertCell(AsCellRecord(record), &insertAt) ||
-        (originals && !originals->AppendCell(cell, &originalAt))) {
+    if (!take(*cell, record, size)) {
       *failure = kAdjustOutOfMemory;
-      rewritten->Clear(false);
-      if (originals) originals->Clear(false);
       return false;
     }
   }
   return true;
+}
+
+}  // namespace
+
+bool CollectAdjustedFormulas(EvalState& state, CellStore* store, uint32_t operation, const CellRange& area,
+                             bool storeEdited, CellStore* rewritten, uint8_t* failure, CellStore* originals) {
+  rewritten->Clear(false);
+  if (originals) originals->Clear(false);
+  CellCursor originalAt;
+  CellCursor insertAt;
+  uint32_t lastRow = 0;
+  uint32_t lastColumn = 0;
+  const bool collected = ForEachAdjustedFormula(
+      state, store, operation, area, storeEdited, failure,
+      [&](const CellRecord& cell, const uint8_t* record, uint32_t) {
+        const CellRecord* rewrittenRecord = AsCellRecord(record);
+        const uint32_t row = rewrittenRecord->Row();
+        const uint32_t column = rewrittenRecord->Column();
+        // A transposition hands the cells out of order.
+        if (KeyBefore(row, column, lastRow, lastColumn)) insertAt = CellCursor();
+        lastRow = row;
+        lastColumn = column;
+        return rewritten->InsertCell(rewrittenRecord, &insertAt) && (!originals || originals->AppendCell(&cell, &originalAt));
+      });
+  if (!collected && *failure == kAdjustOutOfMemory) {
+    rewritten->Clear(false);
+    if (originals) originals->Clear(false);
+  }
+  return collected;
+}
+
+bool CountAdjustedFormulas(EvalState& state, CellStore* store, uint32_t operation, const CellRange& area,
+                           AdjustedFormulaCount* count, uint8_t* failure) {
+  AppendPacking rewritten;
+  AppendPacking originals;
+  uint64_t texts = 0;
+  const bool counted = ForEachAdjustedFormula(state, store, operation, area, false, failure,
+                                              [&](const CellRecord& cell, const uint8_t*, uint32_t size) {
+                                                rewritten.Add(size);
+                                                originals.Add(cell.Size());
+                                                ++texts;
+                                                return true;
+                                              });
+  *count = {texts, rewritten.blocks, originals.blocks};
+  return counted;
 }
 
 bool RestoreFormulaTexts(CellStore* store, const CellStore& kept, uint8_t* failure) {
@@ -110,7 +145,11 @@ uint32_t AdjustedFormulaSplitBlocks(const CellStore& rewritten) {
     ++texts;
     return true;
   });
-  const uint32_t most = rewritten.BlockCount() + 2;
+  return uint32_t(AdjustedFormulaSplitBlocks(texts, rewritten.BlockCount()));
+}
+
+uint64_t AdjustedFormulaSplitBlocks(uint64_t texts, uint64_t blocks) {
+  const uint64_t most = blocks + 2;
   return texts < most ? texts : most;
 }
 

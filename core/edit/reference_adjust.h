@@ -84,6 +84,19 @@ bool ApplyAdjustedFormulas(CellStore* store, CellStore* rewritten, uint8_t* fail
 // fill and two, since each split leaves half a block for the texts after
 // it. An edit has them in its store's pool before anything moves.
 uint32_t AdjustedFormulaSplitBlocks(const CellStore& rewritten);
+// The same for texts new texts filling blocks blocks.
+uint64_t AdjustedFormulaSplitBlocks(uint64_t texts, uint64_t blocks);
+
+// What CollectAdjustedFormulas of a store still as it was before the edit
+// would hold, counted without storing any record: the new texts, the blocks
+// they fill and the blocks the originals fill.
+struct AdjustedFormulaCount {
+  uint64_t texts;
+  uint64_t rewrittenBlocks;
+  uint64_t originalBlocks;
+};
+bool CountAdjustedFormulas(EvalState& state, CellStore* store, uint32_t operation, const CellRange& area,
+                           AdjustedFormulaCount* count, uint8_t* failure);
 
 // Gives each formula cell of store standing where a record of kept stands
 // the formula text of that record, its result and state left as they are

@@ -1,6 +1,7 @@
 #include "core/edit/reorder_packing.h"
 
 #include "core/base/heap_list.h"
+#include "core/cells/append_packing.h"
 #include "core/cells/cell_store.h"
 
 namespace {
@@ -13,23 +14,6 @@ struct RowSizes {
   uint16_t left;
   uint16_t inBlock;
   uint16_t right;
-};
-
-// Blocks filled in order, a record going to a new block when it does not
-// fit in the open one, as every append of a store fills them.
-struct Packer {
-  uint64_t blocks = 0;
-  uint32_t used = 0;
-  void Add(uint32_t size) {
-    if (blocks == 0 || used + size > kBlockPayload) {
-      ++blocks;
-      used = 0;
-    }
-    used += size;
-  }
-  void AddAll(const uint16_t* sizes, uint32_t count) {
-    for (uint32_t i = 0; i < count; ++i) Add(sizes[i]);
-  }
 };
 
 // Each record of the rows from first to last, with whether it lies in the
@@ -112,7 +96,7 @@ bool CountReorderPacking(const CellStore& cells, uint16_t firstColumn, uint16_t 
   });
   if (!listed)
     return false;
-  Packer gathered, merged;
+  AppendPacking gathered, merged;
   for (uint32_t r = 0; r < count; ++r) {
     const RowSizes& here = rows[r];
     const RowSizes& from = rows[rowIndex[r] - firstRow];

@@ -16,20 +16,18 @@ uint64_t RowTablePages(uint64_t count) { return (count + kRowRecordsPerPage - 1)
 
 // The blocks the stores of one rewrite of the worksheet's formulas for the
 // edit hold at once: the new texts, those they replace (kept by the step)
-// and the blocks putting them in may split off. The edit's undo and redo rewrite the same formulas the other way,
-// with texts of the same lengths. UINT64_MAX when memory ran out counting,
-// 0 with refused set when the rewrite refuses the edit.
+// and the blocks putting them in may split off, counted without storing a
+// text, so that the check takes no block. The edit's undo and redo rewrite
+// the same formulas the other way, with texts of the same lengths. 0 with
+// refused set when the rewrite refuses the edit.
 uint64_t FormulaRewriteBlocks(CWorkBook* book, CWorkSheet* sheet, uint32_t operation, const CellRange& area,
                               bool* refused) {
-  CellStore rewritten;
-  CellStore originals;
+  AdjustedFormulaCount count{};
   uint8_t failure = kAdjustNoFailure;
-  if (!CollectAdjustedFormulas(book->evaluator, &sheet->cells, operation, area, false, &rewritten, &failure,
-                               &originals)) {
-    *refused = failure != kAdjustOutOfMemory;
-    return *refused ? 0 : UINT64_MAX;
-  }
-  return uint64_t(rewritten.BlockCount()) + originals.BlockCount() + AdjustedFormulaSplitBlocks(rewritten);
+  *refused = !CountAdjustedFormulas(book->evaluator, &sheet->cells, operation, area, &count, &failure);
+  if (*refused)
+    return 0;
+  return count.rewrittenBlocks + count.originalBlocks + AdjustedFormulaSplitBlocks(count.texts, count.rewrittenBlocks);
 }
 
 // A measure of blocks as a step records it (one more), and read back,
@@ -91,9 +89,7 @@ uint64_t SheetBackup::LinesEditBlocks(CWorkBook* book, CWorkSheet* sheet, uint32
     return most;
   bool refused = false;
   const uint64_t formulas = FormulaRewriteBlocks(book, sheet, operation, area, &refused);
-  if (refused || formulas == UINT64_MAX)
-    return formulas;
-  return most + formulas;
+  return refused ? 0 : most + formulas;
 }
 
 uint64_t SheetBackup::LinesStepBlocks(const CWorkSheet& sheet, bool rows, bool removal, const CellRange& area,
@@ -160,7 +156,7 @@ bool SheetBackup::LinesStepFits(CWorkBook* book, CWorkSheet* sheet, bool rows, b
 
 bool SheetBackup::Admits(CWorkBook* book, const CWorkSheet& sheet, uint64_t blocks) {
   // An edit that refuses by itself (0) is left to give its own error.
-  if (blocks == 0 || (blocks != UINT64_MAX && BlocksFit(sheet, blocks)))
+  if (blocks == 0 || BlocksFit(sheet, blocks))
     return true;
   book->error = kWorkbookOutOfMemory;
   return false;

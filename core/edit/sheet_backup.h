@@ -38,9 +38,8 @@ class SheetBackup {
   // the whole worksheet aside (Take(sheet)) and puts a removal's cells back
   // by copying them. The formulas' rewrite is counted only when the rest
   // fits: what does not fit even without it is answered without a walk of
-  // them. 0 when the edit will refuse by itself (a reference would leave
-  // the grid, a formula grow too long); UINT64_MAX when memory ran out
-  // counting.
+  // them, and takes no block. 0 when the edit will refuse by itself (a
+  // reference would leave the grid, a formula grow too long).
   static uint64_t LinesEditBlocks(CWorkBook* book, CWorkSheet* sheet, uint32_t operation, const CellRange& area);
   // The same as a check, the spare blocks of every edit added
   // (EditRoomFits): false with the workbook's error kWorkbookOutOfMemory

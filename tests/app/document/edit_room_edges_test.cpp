@@ -229,26 +229,21 @@ class EditRoomEdges : public GenericLocaleTest {
     const auto deleteFormats = [](UndoRange range) {
       return [=](CWorkBook* b, UndoHistory&) { return DeleteSelectionWithUndo(b, range, true); };
     };
-    // Runs of columns A to G over rows 100 to 1999, of two styles in turn,
-    // which a clear of their middle columns splits in two.
-    const auto wide = [](CWorkBook* b, UndoHistory&) {
-      CellCursor cursor;
-      cursor.flags = kCursorAfterRecord;
-      for (uint32_t row = 100; row < 2000; ++row)
-        if (!b->activeWorksheet->format.runs.InsertRun(StyleRun{0, 6, row, uint16_t(1 + row % 2)}, &cursor))
-          return false;
-      return true;
+    // Runs of columns A to G over rows 100 to end - 1, of two styles in
+    // turn, which a clear of their middle columns splits in two.
+    const auto wideTo = [](uint32_t end) {
+      return [end](CWorkBook* b, UndoHistory&) {
+        CellCursor cursor;
+        cursor.flags = kCursorAfterRecord;
+        for (uint32_t row = 100; row < end; ++row)
+          if (!b->activeWorksheet->format.runs.InsertRun(StyleRun{0, 6, row, uint16_t(1 + row % 2)}, &cursor))
+            return false;
+        return true;
+      };
     };
-    // Runs of columns A to G over rows 100 to 1099, two blocks of them,
-    // of two styles in turn: whole columns among them split each one.
-    const auto fewerWide = [](CWorkBook* b, UndoHistory&) {
-      CellCursor cursor;
-      cursor.flags = kCursorAfterRecord;
-      for (uint32_t row = 100; row < 1100; ++row)
-        if (!b->activeWorksheet->format.runs.InsertRun(StyleRun{0, 6, row, uint16_t(1 + row % 2)}, &cursor))
-          return false;
-      return true;
-    };
+    const auto wide = wideTo(2000);
+    // Two blocks of them: whole columns among them are restyled at less cost.
+    const auto fewerWide = wideTo(1100);
     return {
         {"a colour over a blank worksheet", 0, false, Blank,
          [style](CWorkBook* b, UndoHistory&) { return style(b, {0, 2, 19, 19, 0, 19}, kApplyFontColor); }},

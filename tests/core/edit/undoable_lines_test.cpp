@@ -493,6 +493,15 @@ struct LinesEdit {
   bool rows;
   bool insert;
   uint32_t first, last;
+
+  // What the edit counts for itself, its undo and its redo.
+  uint64_t Blocks(CWorkBook* book, CWorkSheet* sheet) const {
+    const uint32_t operation =
+        rows ? (insert ? kEditRowsInserted : kEditRowsDeleted) : (insert ? kEditColumnsInserted : kEditColumnsDeleted);
+    const CellRange area =
+        rows ? CellRange{0, first, kMaxColumn, last} : CellRange{uint16_t(first), 0, uint16_t(last), kMaxRow};
+    return SheetBackup::LinesEditBlocks(book, sheet, operation, area);
+  }
 };
 const LinesEdit kLinesEdits[] = {
     {"rows 10-59 inserted", true, true, 10, 59},
@@ -512,11 +521,7 @@ TEST_F(UndoableLines, AdmittedAtItsCountWithTheSpareBlocksAndNotAPageBelow) {
       EmptyBook();
       FillLinesBook(sheet, styles);
       FillHistory();
-      const uint32_t operation = e.rows ? (e.insert ? kEditRowsInserted : kEditRowsDeleted)
-                                        : (e.insert ? kEditColumnsInserted : kEditColumnsDeleted);
-      const CellRange area = e.rows ? CellRange{0, e.first, kMaxColumn, e.last}
-                                    : CellRange{uint16_t(e.first), 0, uint16_t(e.last), kMaxRow};
-      const uint64_t blocks = SheetBackup::LinesEditBlocks(&book, sheet, operation, area);
+      const uint64_t blocks = e.Blocks(&book, sheet);
       ASSERT_GT(blocks, 0u);
       ASSERT_LT(blocks, 100000u);
       const State before = Now();
@@ -533,6 +538,25 @@ TEST_F(UndoableLines, AdmittedAtItsCountWithTheSpareBlocksAndNotAPageBelow) {
         EXPECT_TRUE(taken) << int(book.error);
       }
     }
+  }
+}
+
+// The count of a line edit walks the formulas it rewrites without storing
+// a new text: it comes out the same with the heap dry, taking no block.
+TEST_F(UndoableLines, TheCountOfRewrittenFormulasTakesNoBlock) {
+  for (const LinesEdit& e : kLinesEdits) {
+    SCOPED_TRACE(e.what);
+    EmptyBook();
+    FillLinesBook(sheet, styles);
+    for (uint32_t row = 60; row < 400; ++row) {
+      const std::string formula = "=R[" + std::to_string(-int(row)) + "]C[-5]+R[-1]C[-3]";
+      PutFormula(sheet->cells, 5, row, formula.c_str(), 0, nullptr, 0, true);
+    }
+    const uint64_t blocks = e.Blocks(&book, sheet);
+    ASSERT_GT(blocks, 0u);
+    EditMemoryLimit dry(EditMemoryLimit::kNoBudget, 0);
+    EXPECT_EQ(e.Blocks(&book, sheet), blocks);
+    EXPECT_EQ(EditMemoryLimit::BlocksGranted() + EditMemoryLimit::PagesGranted(), 0);
   }
 }
 
