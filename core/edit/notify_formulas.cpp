@@ -95,7 +95,8 @@ bool CollectAdjustedFormulas(EvalState& state, CellStore* store, uint32_t operat
         if (KeyBefore(row, column, lastRow, lastColumn)) insertAt = CellCursor();
         lastRow = row;
         lastColumn = column;
-        return rewritten->InsertCell(rewrittenRecord, &insertAt) && (!originals || originals->AppendCell(&cell, &originalAt));
+        return rewritten->InsertCell(rewrittenRecord, &insertAt) &&
+               (!originals || originals->AppendCell(&cell, &originalAt));
       });
   if (!collected && *failure == kAdjustOutOfMemory) {
     rewritten->Clear(false);

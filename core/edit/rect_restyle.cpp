@@ -78,7 +78,8 @@ bool ForEachPiece(const StyleRunStore& runs, const SheetFormat& format, const Re
   // runs alone, their other cells showing the column records' new style.
   if (!rowPieces(r.firstRow))
     return false;
-  while (const StyleRun* run = runs.FindFirstInRect(&walk, r.firstColumn, r.lastColumn, r.firstRow + 1, r.lastRow - 1)) {
+  while (const StyleRun* run =
+             runs.FindFirstInRect(&walk, r.firstColumn, r.lastColumn, r.firstRow + 1, r.lastRow - 1)) {
     const uint32_t first = run->firstColumn > r.firstColumn ? run->firstColumn : r.firstColumn;
     const uint32_t last = run->lastColumn < r.lastColumn ? run->lastColumn : r.lastColumn;
     if (!cut(first, last, run->row, run->style, kNoColumnStyle))
@@ -119,15 +120,16 @@ bool Restyled(const RectRestyle& r, uint32_t column, uint32_t row, uint16_t base
 
 bool CountRestyledRuns(const SheetFormat& format, RectRestyle& rect, uint64_t* runs, uint8_t* error) {
   uint64_t count = 0;
-  const bool mapped = (!rect.wholeColumns || RestyleColumnRecords(format, rect)) && ForEachPiece(format.runs, format, rect,
-                                   [&](uint32_t first, uint32_t, uint32_t row, uint16_t base, uint32_t columnStyle) {
-                                     uint16_t style = 0;
-                                     bool written = false;
-                                     if (!Restyled(rect, first, row, base, columnStyle, &style, &written))
-                                       return false;
-                                     count += written;
-                                     return true;
-                                   });
+  const auto counted = [&](uint32_t first, uint32_t, uint32_t row, uint16_t base, uint32_t columnStyle) {
+    uint16_t style = 0;
+    bool written = false;
+    if (!Restyled(rect, first, row, base, columnStyle, &style, &written))
+      return false;
+    count += written;
+    return true;
+  };
+  const bool mapped = (!rect.wholeColumns || RestyleColumnRecords(format, rect)) &&
+                      ForEachPiece(format.runs, format, rect, counted);
   if (!mapped) {
     *error = kWorkbookTooManyStyles;
     return false;
