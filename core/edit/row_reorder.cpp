@@ -218,6 +218,9 @@ bool RowReorder::Commit(CWorkBook* book) {
   }
   if (leftBehind_)
     DeleteResultsLeftBehind(cells, *leftBehind_, Moves());
+  // So do they when it is taken: else every application of the step would
+  // leave the worksheet a few blocks larger than the last.
+  cells.FreePoolDownTo(pooled);
   // Cannot fail: the blocks and row records it needs are had.
   sheet_->format.PasteFormat(nullptr, b.firstColumn, b.lastColumn, b.firstRow, b.lastRow, b.firstColumn,
                              b.lastColumn, b.firstRow, b.lastRow, format_, nullptr);

@@ -162,6 +162,12 @@ class EditRoomEdges : public GenericLocaleTest {
            const UndoRange range{0, 0, 2, 299};
            return SortRangeRows(b, range, FirstColumnSort(range, false));
          }},
+        // Its cells lie among those of the columns beside it.
+        {"a column sorted", kIndexesItsRowsFirst, false, nullptr,
+         [](CWorkBook* b, UndoHistory&) {
+           const UndoRange range{1, 0, 1, 299};
+           return SortRangeRows(b, range, FirstColumnSort(range, true));
+         }},
     };
   }
 
@@ -542,6 +548,37 @@ TEST_F(EditRoomEdges, FormatEditsRefusedAtOnceBelowTheirEdge) {
     }
     EXPECT_TRUE(taken);
     EXPECT_EQ(takenBelow, 0) << "blocks and pages taken one page below the edge";
+  }
+}
+
+}  // namespace
+namespace {
+
+// Undone and redone again and again, a step leaves the workbook the size
+// its second undo and redo left it (the first ones may pack the blocks
+// anew): were it a few blocks larger each time, an undo admitted at the
+// edge would be refused the next time round.
+TEST_F(EditRoomEdges, UndoAndRedoAgainAndAgainKeepTheWorkbookItsSize) {
+  for (const EdgeCase& c : StepCases()) {
+    SCOPED_TRACE(c.what);
+    NewBook();
+    if (c.before) {
+      ASSERT_TRUE(c.before(book.get(), ring));
+    }
+    ASSERT_TRUE(c.edit(book.get(), ring));
+    uint32_t undone = 0, redone = 0;
+    for (int round = 0; round < 5; ++round) {
+      ASSERT_TRUE(book->UndoStep());
+      const uint32_t afterUndo = TakeRefusalState(book.get()).pages;
+      ASSERT_TRUE(book->RedoStep());
+      const uint32_t afterRedo = TakeRefusalState(book.get()).pages;
+      if (round > 1) {
+        EXPECT_EQ(afterUndo, undone) << "round " << round;
+        EXPECT_EQ(afterRedo, redone) << "round " << round;
+      }
+      undone = afterUndo;
+      redone = afterRedo;
+    }
   }
 }
 

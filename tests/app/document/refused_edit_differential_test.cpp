@@ -106,6 +106,14 @@ constexpr bool kArrayResultsAsAUnit = true;
 // takes its slot only once it is taken.
 constexpr bool kRefusalKeepsHistory = true;
 
+// Whether an undo or a redo taken with the fewest pages that admit it
+// leaves room for the step the other way and for itself again, after every
+// edit. Off until mended: a sort's or a line removal's step whose two
+// ways differ in what they keep (as the cells of array results one way
+// leaves behind and the other puts back) admits one way at its edge and
+// then refuses the other.
+constexpr bool kEdgeApplicationsLeaveRoom = false;
+
 constexpr uint32_t kColumns = 8;  // A..H
 constexpr uint32_t kRows = 40;
 constexpr int kRounds = 12;
@@ -113,12 +121,13 @@ constexpr int kActionsPerRound = 60;
 
 // TALVERO_STRICT_EDITS: "all", or a list separated by commas of the
 // numbers of the kinds to check in full and of the names of the checks
-// above to make ("1,4,arrays").
-bool Listed(const std::string& name) {
+// above to make ("1,4,arrays"). A check of a fault not yet mended is made
+// only when named ("all,edges").
+bool Listed(const std::string& name, bool inAll = true) {
   const char* text = std::getenv("TALVERO_STRICT_EDITS");
   if (text == nullptr) return false;
   const std::string list = std::string(",") + text + ",";
-  return list == ",all," || list.find("," + name + ",") != std::string::npos;
+  return (inAll && list == ",all,") || list.find("," + name + ",") != std::string::npos;
 }
 
 // "1" in TALVERO_STRICT_EDITS: kind 1 runs under the limits and keeps its
@@ -452,6 +461,26 @@ class RefusedEditDifferential : public ::testing::Test {
     if (!differs.empty()) ADD_FAILURE() << what << " did not give back the worksheets:\n" << differs << Trail();
   }
 
+  // With the step just taken applied and memory to spare: its undo (or,
+  // once undone, its redo) under the fewest pages to spare that admit it,
+  // then the other way and the same again under that budget, which must
+  // both be taken. Leaves the step applied.
+  void ExpectRoomAfterTheEdge(bool redo) {
+    if (redo && !book->UndoStep()) return;
+    bool admitted = false;
+    for (int64_t pages = 0; pages <= 200 && !admitted; ++pages) {
+      EditMemoryLimit edge(pages, EditMemoryLimit::kNoHeapLimit);
+      admitted = redo ? book->RedoStep() : book->UndoStep();
+      if (!admitted) continue;
+      const bool back = redo ? book->UndoStep() : book->RedoStep();
+      if (!back || !(redo ? book->RedoStep() : book->UndoStep()))
+        ADD_FAILURE() << (redo ? "a redo" : "an undo") << " taken with " << pages << " pages to spare left no room for "
+                      << (back ? "itself again" : "the step the other way") << " (error " << int(book->error) << ")\n"
+                      << Trail();
+    }
+    if (book->undoHistory.CanRedo()) book->RedoStep();
+  }
+
   std::unique_ptr<CWorkBook> book;
   UndoHistory ring;  // the clipboard ring of copies, the test's own
   FakeTextMeasurer measurer;
@@ -546,6 +575,10 @@ TEST_F(RefusedEditDifferential, RefusalsChangeNothingAndTakenEditsUndoAndRedo) {
       if (HasFatalFailure()) break;
       ExpectStep(action.kind, !undone, mode, &limit, after, undone ? "undo again" : "redo", orphansBefore.empty());
       limit.Lift();
+      if (!undone && (kEdgeApplicationsLeaveRoom || Listed("edges", false))) {
+        ExpectRoomAfterTheEdge(false);
+        ExpectRoomAfterTheEdge(true);
+      }
       book->Recalculate(nullptr);
     }
   }
