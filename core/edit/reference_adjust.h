@@ -24,6 +24,13 @@ enum StructureEdit : uint32_t {
   kEditBlockTransposed = 5,
 };
 
+// The edit of rows or columns that inserts or removes lines.
+inline uint32_t LinesEdit(bool rows, bool removal) {
+  if (rows)
+    return removal ? kEditRowsDeleted : kEditRowsInserted;
+  return removal ? kEditColumnsDeleted : kEditColumnsInserted;
+}
+
 // The edited span: rows first..last (every column) for row edits, columns
 // first..last (every row) for column edits, the source rectangle for a
 // transposition.

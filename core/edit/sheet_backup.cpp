@@ -14,27 +14,6 @@ constexpr uint64_t kRowRecordsPerPage = kBulkPageBytes / 2;
 // The pages inserting count rows adds to the row table, at most.
 uint64_t RowTablePages(uint64_t count) { return (count + kRowRecordsPerPage - 1) / kRowRecordsPerPage + 1; }
 
-// The blocks the stores of one rewrite of the worksheet's formulas for the
-// edit hold at once: the new texts, those they replace (kept by the step)
-// and the blocks putting them in may split off, counted without storing a
-// text, so that the check takes no block. The edit's undo and redo rewrite
-// the same formulas the other way, with texts of the same lengths. 0 with
-// refused set when the rewrite refuses the edit.
-uint64_t FormulaRewriteBlocks(CWorkBook* book, CWorkSheet* sheet, uint32_t operation, const CellRange& area,
-                              bool* refused) {
-  AdjustedFormulaCount count{};
-  uint8_t failure = kAdjustNoFailure;
-  *refused = !CountAdjustedFormulas(book->evaluator, &sheet->cells, operation, area, &count, &failure);
-  if (*refused)
-    return 0;
-  return count.rewrittenBlocks + count.originalBlocks + AdjustedFormulaSplitBlocks(count.texts, count.rewrittenBlocks);
-}
-
-// A measure of blocks as a step records it (one more), and read back,
-// with unmeasured where none is recorded yet.
-uint32_t Recorded(uint64_t blocks) { return uint32_t(blocks < UINT32_MAX ? blocks + 1 : UINT32_MAX); }
-uint64_t MeasureOr(uint32_t recorded, uint64_t unmeasured) { return recorded ? recorded - 1 : unmeasured; }
-
 // Whether blocks more blocks fit the memory truly free, counted as the room
 // of every edit is, with its spare blocks added there.
 bool BlocksFit(const CWorkSheet& sheet, uint64_t blocks) {
@@ -43,14 +22,45 @@ bool BlocksFit(const CWorkSheet& sheet, uint64_t blocks) {
   return EditRoomFits(sheet.cells, room);
 }
 
+// A measure of blocks as a step records it (one more), and read back,
+// with unmeasured where none is recorded yet.
+uint32_t Recorded(uint64_t blocks) { return uint32_t(blocks < UINT32_MAX ? blocks + 1 : UINT32_MAX); }
+uint64_t MeasureOr(uint32_t recorded, uint64_t unmeasured) { return recorded ? recorded - 1 : unmeasured; }
+
+// An edit of lines counted without its formulas' rewrite (most blocks),
+// then with it once that fits: one that could not fit even without it is
+// refused without a walk of the formulas, which is counted without storing
+// a text, so that the check takes no block. 0 when the rewrite refuses the
+// edit.
+// The rewrite holds at once the new texts, those they replace and the
+// blocks putting them in may split off. The replaced texts stay in the
+// step in place of the heldBlocks of texts it holds now; the application
+// after, the other way, then rewrites formulas in its turn: as many blocks
+// as it was last counted at (measures), or, not yet measured, as this one.
+// This one's count goes into measures for the next.
+uint64_t WithFormulaRewrite(CWorkBook* book, CWorkSheet* sheet, uint32_t operation, const CellRange& area,
+                            uint64_t most, uint64_t heldBlocks, LinesStepMeasures* measures) {
+  if (!BlocksFit(*sheet, most))
+    return most;
+  AdjustedFormulaCount count{};
+  uint8_t failure = kAdjustNoFailure;
+  if (!CountAdjustedFormulas(book->evaluator, &sheet->cells, operation, area, &count, &failure))
+    return 0;
+  const uint64_t rewrite = count.rewrittenBlocks + count.originalBlocks +
+                           AdjustedFormulaSplitBlocks(count.texts, count.rewrittenBlocks);
+  const uint64_t otherWay = count.originalBlocks + MeasureOr(measures->rewriteBlocks, rewrite);
+  measures->rewriteBlocks = Recorded(rewrite);
+  return most + std::max(rewrite, otherWay > heldBlocks ? otherWay - heldBlocks : 0);
+}
+
 }  // namespace
 
 uint64_t SheetBackup::WholeCopyBlocks(const CWorkSheet& sheet) {
   return uint64_t(sheet.cells.BlockCount()) + sheet.format.runs.BlockCount() + sheet.format.rows.PageCount();
 }
 
-uint64_t SheetBackup::LinesEditBlocks(CWorkBook* book, CWorkSheet* sheet, uint32_t operation,
-                                      const CellRange& area) {
+uint64_t SheetBackup::LinesEditBlocks(CWorkBook* book, CWorkSheet* sheet, uint32_t operation, const CellRange& area,
+                                      LinesStepMeasures* measures) {
   const bool rows = operation == kEditRowsInserted || operation == kEditRowsDeleted;
   const bool removal = operation == kEditRowsDeleted || operation == kEditColumnsDeleted;
   const uint64_t whole = WholeCopyBlocks(*sheet);
@@ -68,8 +78,7 @@ uint64_t SheetBackup::LinesEditBlocks(CWorkBook* book, CWorkSheet* sheet, uint32
   // splitting them: each split leaves at least half a block for the copies
   // after it, so the worksheet grows by at most twice the copy.
   const uint64_t regrowth = 2 * cells + 2;
-  // Without the formulas' rewrite, which adds the same to each: an edit
-  // that could not fit even so is refused without a walk of the formulas.
+  // Without the formulas' rewrite, which adds the same to each.
   uint64_t most;
   if (!removal) {
     // The inserted lines hold no cell: the undo keeps only their runs, and
@@ -85,15 +94,12 @@ uint64_t SheetBackup::LinesEditBlocks(CWorkBook* book, CWorkSheet* sheet, uint32
     most = edit > undo ? edit : undo;
     most = most > redo ? most : redo;
   }
-  if (!BlocksFit(*sheet, most))
-    return most;
-  bool refused = false;
-  const uint64_t formulas = FormulaRewriteBlocks(book, sheet, operation, area, &refused);
-  return refused ? 0 : most + formulas;
+  LinesStepMeasures unmeasured{};
+  return WithFormulaRewrite(book, sheet, operation, area, most, 0, measures ? measures : &unmeasured);
 }
 
 uint64_t SheetBackup::LinesStepBlocks(const CWorkSheet& sheet, bool rows, bool removal, const CellRange& area,
-                                      uint64_t keptCells, const LinesStepMeasures& measures) {
+                                      const LinesStepHolding& held, const LinesStepMeasures& measures) {
   const uint64_t whole = WholeCopyBlocks(sheet);
   // Inserted rows lengthen the row table. A removal counts them too: the
   // table does not shrink, and the next application inserts them again.
@@ -102,8 +108,12 @@ uint64_t SheetBackup::LinesStepBlocks(const CWorkSheet& sheet, bool rows, bool r
     // The kept cells are tiled in only where the budget holds them all;
     // what they grow the worksheet by, the removal after copies aside
     // again, so twice that when more.
-    const uint64_t growth = MeasureOr(measures.putBackGrowth, PutBackBlocks(keptCells));
-    return whole + rowPages + std::max(keptCells, 2 * growth);
+    // The removal after copies the same cells into the step again, as
+    // their copy is counted, where this one frees only the blocks they
+    // take.
+    const uint64_t growth = MeasureOr(measures.putBackGrowth, PutBackBlocks(held.cellsCopy));
+    const uint64_t recopied = held.cellsCopy > held.cellBlocks ? held.cellsCopy - held.cellBlocks : 0;
+    return whole + rowPages + std::max(held.cellsCopy, 2 * growth) + recopied;
   }
   // Removed lines stay in the step: their cells, with the whole results
   // reaching out of them, and their runs. The put back that reverses the
@@ -143,15 +153,19 @@ void SheetBackup::ReleaseSpareBlocks(CWorkSheet* sheet) {
   sheet->format.runs.FreePool();
 }
 
-bool SheetBackup::LinesEditFits(CWorkBook* book, CWorkSheet* sheet, uint32_t operation, const CellRange& area) {
+bool SheetBackup::LinesEditFits(CWorkBook* book, CWorkSheet* sheet, uint32_t operation, const CellRange& area,
+                                LinesStepMeasures* measures) {
   ReleaseSpareBlocks(sheet);
-  return Admits(book, *sheet, LinesEditBlocks(book, sheet, operation, area));
+  return Admits(book, *sheet, LinesEditBlocks(book, sheet, operation, area, measures));
 }
 
 bool SheetBackup::LinesStepFits(CWorkBook* book, CWorkSheet* sheet, bool rows, bool removal, const CellRange& area,
-                                uint64_t keptCells, const LinesStepMeasures& measures) {
+                                const LinesStepHolding& held, LinesStepMeasures* measures) {
   ReleaseSpareBlocks(sheet);
-  return Admits(book, *sheet, LinesStepBlocks(*sheet, rows, removal, area, keptCells, measures));
+  const uint64_t blocks = LinesStepBlocks(*sheet, rows, removal, area, held, *measures);
+  return Admits(book, *sheet,
+                WithFormulaRewrite(book, sheet, LinesEdit(rows, removal), area, blocks, held.formulaBlocks,
+                                   measures));
 }
 
 bool SheetBackup::Admits(CWorkBook* book, const CWorkSheet& sheet, uint64_t blocks) {

@@ -16,10 +16,22 @@ class CWorkSheet;
 
 // What a step of lines' last applications did to its worksheet's whole
 // copy, each one more than the blocks, 0 when not yet measured: grown by
-// putting its lines back, shrunk by removing them.
+// putting its lines back, shrunk by removing them. And the blocks the
+// formulas' rewrite of the last application (or of the edit) was counted
+// at, one more: the next application, the other way, leaves room for it.
 struct LinesStepMeasures {
   uint32_t putBackGrowth;
   uint32_t removalShrink;
+  uint32_t rewriteBlocks;
+};
+
+// What a step of lines holds as it is applied: the cells of the lines it
+// removed, as a copy of them is counted (cellsCopy) and as the blocks they
+// take (cellBlocks), and the blocks of the formulas' texts it keeps.
+struct LinesStepHolding {
+  uint64_t cellsCopy;
+  uint64_t cellBlocks;
+  uint64_t formulaBlocks;
 };
 
 class SheetBackup {
@@ -40,23 +52,31 @@ class SheetBackup {
   // fits: what does not fit even without it is answered without a walk of
   // them, and takes no block. 0 when the edit will refuse by itself (a
   // reference would leave the grid, a formula grow too long).
-  static uint64_t LinesEditBlocks(CWorkBook* book, CWorkSheet* sheet, uint32_t operation, const CellRange& area);
+  static uint64_t LinesEditBlocks(CWorkBook* book, CWorkSheet* sheet, uint32_t operation, const CellRange& area,
+                                  LinesStepMeasures* measures = nullptr);
   // The same as a check, the spare blocks of every edit added
   // (EditRoomFits): false with the workbook's error kWorkbookOutOfMemory
-  // when they would not fit.
-  static bool LinesEditFits(CWorkBook* book, CWorkSheet* sheet, uint32_t operation, const CellRange& area);
+  // when they would not fit. Its formulas' rewrite as counted goes into
+  // measures (rewriteBlocks) for the step's first undo.
+  static bool LinesEditFits(CWorkBook* book, CWorkSheet* sheet, uint32_t operation, const CellRange& area,
+                            LinesStepMeasures* measures);
   // The blocks one application of a step of lines (an undo or a redo)
   // is admitted by: the worksheet kept aside, with what the application
   // holds at its height (removed lines copied into the step, with their
-  // runs; the step's keptCells blocks put back, tiled in as a whole), and
-  // room for the application that reverses it next, counted from what the
-  // step's last applications grew and shrank the worksheet by (measures).
-  // Counted with the step's reserve given back, which serves the
-  // application's own splits and rewritten formulas.
+  // runs; the step's cells put back, tiled in as a whole), and room for the
+  // application that reverses it next, counted from what the step's last
+  // applications grew and shrank the worksheet by (measures) and from what
+  // it holds now. Counted with the step's reserve given back, which serves
+  // the application's own splits.
   static uint64_t LinesStepBlocks(const CWorkSheet& sheet, bool rows, bool removal, const CellRange& area,
-                                  uint64_t keptCells, const LinesStepMeasures& measures);
+                                  const LinesStepHolding& held, const LinesStepMeasures& measures);
+  // The same as a check, with the formulas the application rewrites, as
+  // the edit counts them, or the rewrite last counted the other way when
+  // that leaves less room after this one: false with the workbook's error
+  // kWorkbookOutOfMemory when they would not fit. This application's
+  // rewrite as counted goes into measures.
   static bool LinesStepFits(CWorkBook* book, CWorkSheet* sheet, bool rows, bool removal, const CellRange& area,
-                            uint64_t keptCells, const LinesStepMeasures& measures);
+                            const LinesStepHolding& held, LinesStepMeasures* measures);
   // The measures a step keeps after an application that took its
   // worksheet's whole copy from wholeBefore to wholeAfter blocks: the one
   // of the way it went, the other as last.

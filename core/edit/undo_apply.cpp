@@ -407,14 +407,23 @@ bool UndoLinesChange(CWorkBook* book, CWorkSheet* sheet, int32_t index) {
   return applied;
 }
 
-// The blocks of removed lines a step keeps, packed as their removal
-// counts them.
-uint64_t KeptCellBlocks(const UndoRecord& step) {
-  return step.snapshot ? step.snapshot->cells.ReachCopyBlocks(0, kMaxColumn, 0, kMaxRow) : 0;
+// What a step of lines holds: the cells of removed lines, packed as their
+// removal counts them and as they are, and the formulas' texts.
+LinesStepHolding HoldingOf(const UndoRecord& step) {
+  LinesStepHolding held{};
+  if (step.snapshot) {
+    held.cellsCopy = step.snapshot->cells.ReachCopyBlocks(0, kMaxColumn, 0, kMaxRow);
+    held.cellBlocks = step.snapshot->cells.BlockCount();
+  }
+  held.formulaBlocks = step.rewrittenFormulas ? step.rewrittenFormulas->BlockCount() : 0;
+  return held;
 }
 
-// What the step's last applications grew and shrank its worksheet by.
-LinesStepMeasures MeasuresOf(const UndoRecord& step) { return {step.putBackGrowth, step.removalShrink}; }
+// What the step's last applications grew and shrank its worksheet by, and
+// the rewrite of formulas they were counted with.
+LinesStepMeasures MeasuresOf(const UndoRecord& step) {
+  return {step.putBackGrowth, step.removalShrink, step.rewriteBlocks};
+}
 
 bool ApplyLinesChange(CWorkBook* book, CWorkSheet* sheet, int32_t index) {
   UndoHistory& history = book->undoHistory;
@@ -435,8 +444,9 @@ bool ApplyLinesChange(CWorkBook* book, CWorkSheet* sheet, int32_t index) {
   }
   const CellRange lines = {rect.firstColumn, rect.firstRow, rect.lastColumn, rect.lastRow};
   std::unique_ptr<SheetBackup> backup(new (std::nothrow) SheetBackup);
+  LinesStepMeasures measures = MeasuresOf(step);
   if (!backup ||
-      !SheetBackup::LinesStepFits(book, sheet, rows, inserted, lines, KeptCellBlocks(step), MeasuresOf(step)))
+      !SheetBackup::LinesStepFits(book, sheet, rows, inserted, lines, HoldingOf(step), &measures))
     return Fail(book, kWorkbookOutOfMemory);
   const uint64_t wholeBefore = SheetBackup::WholeCopyBlocks(*sheet);
   if (!backup->Take(sheet))
@@ -489,9 +499,10 @@ bool ApplyLinesChange(CWorkBook* book, CWorkSheet* sheet, int32_t index) {
   // What this application grew or shrank the worksheet by is what the
   // next one the same way will.
   const LinesStepMeasures measured =
-      SheetBackup::Measured(MeasuresOf(step), inserted, wholeBefore, SheetBackup::WholeCopyBlocks(*sheet));
+      SheetBackup::Measured(measures, inserted, wholeBefore, SheetBackup::WholeCopyBlocks(*sheet));
   scratch.putBackGrowth = measured.putBackGrowth;
   scratch.removalShrink = measured.removalShrink;
+  scratch.rewriteBlocks = measured.rewriteBlocks;
   if (!inserted) {
     // The snapshot is spent; the step now stands for inserted lines.
     history.Free(index);

@@ -232,6 +232,7 @@ void UndoHistory::MoveScratchInto(int32_t index) {
   step.resultsLeftBehind = scratch.resultsLeftBehind;
   step.putBackGrowth = scratch.putBackGrowth;
   step.removalShrink = scratch.removalShrink;
+  step.rewriteBlocks = scratch.rewriteBlocks;
   std::memset(&scratch, 0, sizeof scratch);
 }
 
@@ -240,8 +241,7 @@ bool UndoHistory::KeepRewrittenFormulas(CWorkBook* book, CWorkSheet* sheet, int3
   const bool rows = record.stepKind == kUndoStepRowsChange;
   const UndoRange& lines = record.range;
   const CellRange area{lines.firstColumn, lines.firstRow, lines.lastColumn, lines.lastRow};
-  const uint32_t operation = rows ? (deletion ? kEditRowsDeleted : kEditRowsInserted)
-                                  : (deletion ? kEditColumnsDeleted : kEditColumnsInserted);
+  const uint32_t operation = LinesEdit(rows, deletion);
   delete record.rewrittenFormulas;
   record.rewrittenFormulas = new (std::nothrow) CellStore;
   CellStore rewritten;
@@ -663,8 +663,7 @@ bool UndoHistory::PrepareLinesStep(CWorkBook* book, uint8_t stepKind, const Undo
     return false;
   }
   const bool rows = stepKind == kUndoStepRowsChange;
-  const uint32_t operation = rows ? (withSnapshot ? kEditRowsDeleted : kEditRowsInserted)
-                                  : (withSnapshot ? kEditColumnsDeleted : kEditColumnsInserted);
+  const uint32_t operation = LinesEdit(rows, withSnapshot);
   // Taking inserted or removed lines back keeps the whole worksheet aside:
   // lines whose step could not be applied are refused before they move,
   // and before the history changes.
@@ -672,13 +671,16 @@ bool UndoHistory::PrepareLinesStep(CWorkBook* book, uint8_t stepKind, const Undo
   // without it.
   if (!ChargeStepReserve(book))
     return false;
+  LinesStepMeasures measures{};
   if (!SheetBackup::LinesEditFits(book, sheet, operation,
-                                  CellRange{lines.firstColumn, lines.firstRow, lines.lastColumn, lines.lastRow})) {
+                                  CellRange{lines.firstColumn, lines.firstRow, lines.lastColumn, lines.lastRow},
+                                  &measures)) {
     ReleaseBulkPages(kStepReserveBlocks);
     return false;
   }
   const int32_t index = PrepareStep(book, stepKind, lines);
   AttachStepReserve();
+  records_[index].rewriteBlocks = measures.rewriteBlocks;
   if ((withSnapshot && !KeepRemovedLines(book, sheet, lines, index)) ||
       !KeepRewrittenFormulas(book, sheet, index, withSnapshot)) {
     const uint8_t error = book->error;

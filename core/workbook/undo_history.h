@@ -147,6 +147,10 @@ struct UndoRecordFields {
   // by and of no shrinking.
   uint32_t putBackGrowth;
   uint32_t removalShrink;
+  // Kinds 10 and 11: one more than the blocks the formulas' rewrite of
+  // its last application (or of its edit) was counted at, 0 before: the
+  // next application, the other way, leaves room for as much.
+  uint32_t rewriteBlocks;
 };
 
 constexpr size_t kUndoRecordSize = 408;

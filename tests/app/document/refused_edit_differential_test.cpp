@@ -73,27 +73,39 @@ struct ActionRule {
   // Whether, taken, it leaves no cell of an array result that no formula
   // owns.
   bool arrayResultsWhole;
+  // Whether its undo (and its redo, once undone) taken with the fewest
+  // pages that admit it leaves room for the step the other way and for
+  // itself again, where the edge is probed.
+  bool edgeLeavesRoom;
   const char* knownFault;
 };
 
 constexpr ActionRule kActionRules[kActionKinds] = {
-    {"type into a cell", true, true, true, true, nullptr},
-    {"type into a range", true, true, true, true, nullptr},
-    {"delete cells", true, true, true, true, nullptr},
-    {"delete formats", true, true, true, true, nullptr},
-    {"data series", true, true, true, true, nullptr},
-    {"paste", true, true, true, true, nullptr},
-    {"move a range", true, true, true, true, nullptr},
-    {"copy a range", true, true, true, true, nullptr},
-    {"transpose", true, true, true, true, nullptr},
-    {"insert rows", true, true, true, true, nullptr},
-    {"remove rows", true, true, true, true, nullptr},
-    {"insert columns", true, true, true, true, nullptr},
-    {"remove columns", true, true, true, true, nullptr},
-    {"sort", true, true, true, true, nullptr},
-    {"apply a style", true, true, true, true, nullptr},
-    {"undo", true, true, true, true, nullptr},
-    {"redo", true, true, true, true, nullptr},
+    {"type into a cell", true, true, true, true, true, nullptr},
+    // A cells step taken at its edge may leave a block too few for the
+    // other way (seed 38 when probed).
+    {"type into a range", true, true, true, true, false, "a cells step's edge"},
+    {"delete cells", true, true, true, true, true, nullptr},
+    {"delete formats", true, true, true, true, true, nullptr},
+    {"data series", true, true, true, true, true, nullptr},
+    {"paste", true, true, true, true, true, nullptr},
+    {"move a range", true, true, true, true, true, nullptr},
+    {"copy a range", true, true, true, true, true, nullptr},
+    {"transpose", true, true, true, true, true, nullptr},
+    {"insert rows", true, true, true, true, true, nullptr},
+    // Probed past the default seed, a put back that grows the worksheet
+    // by more than it did last time may still leave a block or two too few
+    // for the removal after it (seeds 193, 246).
+    {"remove rows", true, true, true, true, true, nullptr},
+    {"insert columns", true, true, true, true, true, nullptr},
+    {"remove columns", true, true, true, true, true, nullptr},
+    // Its two ways differ in what they keep (the cells of array results
+    // one way leaves behind, the other puts back, and their packing): one
+    // taken at its edge may leave a block or two too few for the other.
+    {"sort", true, true, true, true, false, "a sort's edge"},
+    {"apply a style", true, true, true, true, true, nullptr},
+    {"undo", true, true, true, true, true, nullptr},
+    {"redo", true, true, true, true, true, nullptr},
 };
 
 // Whether the cells of array results count in every comparison: a taken
@@ -105,14 +117,6 @@ constexpr bool kArrayResultsAsAUnit = true;
 // a full history, the oldest step: every edit prepares its step aside and
 // takes its slot only once it is taken.
 constexpr bool kRefusalKeepsHistory = true;
-
-// Whether an undo or a redo taken with the fewest pages that admit it
-// leaves room for the step the other way and for itself again, after every
-// edit. Off until mended: a sort's or a line removal's step whose two
-// ways differ in what they keep (as the cells of array results one way
-// leaves behind and the other puts back) admits one way at its edge and
-// then refuses the other.
-constexpr bool kEdgeApplicationsLeaveRoom = false;
 
 constexpr uint32_t kColumns = 8;  // A..H
 constexpr uint32_t kRows = 40;
@@ -140,6 +144,9 @@ bool Strict(ActionKind kind) {
 
 // "undo-room" in TALVERO_STRICT_EDITS: every kind's undo must fit.
 bool UndoFitsTheBudget(ActionKind kind) { return kActionRules[kind].undoFitsTheBudget || Listed("undo-room"); }
+
+// "edges" in TALVERO_STRICT_EDITS: every kind's edge, where it is probed.
+bool EdgeLeavesRoom(ActionKind kind) { return kActionRules[kind].edgeLeavesRoom || Listed("edges", false); }
 
 // "orphans" in TALVERO_STRICT_EDITS: every kind's array results.
 bool ArrayResultsChecked(ActionKind kind) { return kActionRules[kind].arrayResultsWhole || Listed("orphans"); }
@@ -481,6 +488,109 @@ class RefusedEditDifferential : public ::testing::Test {
     if (book->undoHistory.CanRedo()) book->RedoStep();
   }
 
+  // Rounds of random actions from the seed, each checked as the file's
+  // head says; with probeEdges, each step taken is also applied at its
+  // edge both ways (ExpectRoomAfterTheEdge).
+  void RunRounds(uint32_t seed, bool probeEdges) {
+    SCOPED_TRACE(SeedTrace(seed));
+    rng = TestRng{seed};
+    int refusals = 0, taken = 0;
+    int refusedOf[kActionKinds] = {}, takenLimitedOf[kActionKinds] = {};
+    for (int round = 0; round < kRounds && !HasFatalFailure(); ++round) {
+      SCOPED_TRACE("round " + std::to_string(round));
+      NewBook();
+      for (int step = 0; step < kActionsPerRound && !HasFatalFailure(); ++step) {
+        const bool activate = rng.OneIn(6);
+        const uint32_t sheetDraw = rng.Below(2);
+        if (activate) Activate(sheetDraw);
+        const Action action = ChooseAction();
+        // Limits that bite often, and now and then ones that let most edits
+        // through, so that the book grows. Drawn whatever the kind, so that
+        // switching a kind's check on keeps the actions of a seed.
+        const uint32_t limitDraw = rng.Below(10);
+        const bool tight = rng.OneIn(2);
+        const uint32_t pagesDraw = tight ? rng.Below(4) : rng.Below(40);
+        const uint32_t grantsDraw = tight ? rng.Below(8) : rng.Below(60);
+        const bool limited = Limited(action.kind);
+        const LimitMode mode = !limited || limitDraw < 2 ? kNoLimit : limitDraw < 6 ? kLowBudget : kDryHeap;
+        const int64_t budget = mode == kLowBudget ? int64_t(pagesDraw) : EditMemoryLimit::kNoBudget;
+        const int64_t granted = mode == kDryHeap ? int64_t(grantsDraw) : EditMemoryLimit::kNoHeapLimit;
+        log.push_back(Describe(action) + (mode == kLowBudget ? " with " + std::to_string(budget) + " pages to spare"
+                                          : mode == kDryHeap
+                                              ? " with the heap dry after " + std::to_string(granted) + " grants"
+                                              : ""));
+        const RefusalState before = TakeRefusalState(book.get());
+        const std::string orphansBefore = OrphanArrayResults(book.get());
+        EditMemoryLimit limit(budget, granted);
+        const bool ok = Run(action);
+        const uint8_t error = book->error;
+        if (mode == kDryHeap) EditMemoryLimit::GrantMore(EditMemoryLimit::kNoHeapLimit);
+        const RefusalState after = TakeRefusalState(book.get());
+        const bool stepped = StepTaken(action.kind, before, after);
+        if (!ok && !stepped) {
+          ++refusals;
+          ++refusedOf[action.kind];
+          log.back() += " (refused, error " + std::to_string(error) + ")";
+          const std::string differs = RefusalStateDifference(before, after, RefusalParts(action.kind, cells)) +
+                                      HistoryDifference(before, after);
+          if (!differs.empty())
+            ADD_FAILURE() << "a refused " << kActionRules[action.kind].name << " changed:\n" << differs << Trail();
+          continue;
+        }
+        if (!stepped) {
+          const std::string differs = RefusalStateDifference(before, after, cells);
+          if (!differs.empty())
+            ADD_FAILURE() << kActionRules[action.kind].name << " changed cells without a step:\n" << differs << Trail();
+          continue;
+        }
+        ++taken;
+        if (mode != kNoLimit) ++takenLimitedOf[action.kind];
+        if (!ok) {
+          log.back() += " (failed with error " + std::to_string(error) + " but kept its step)";
+          // An edit reports a failure only when it changed nothing, but for
+          // typed cells that are stored and then find no room for their rows'
+          // new heights, as the typing functions tell.
+          if (Strict(action.kind) && action.kind != kTypeCell && action.kind != kTypeRange)
+            ADD_FAILURE() << kActionRules[action.kind].name << " failed but kept a step\n" << Trail();
+        }
+        bool stepKeepsResults = false;
+        if (action.kind == kUndo || action.kind == kRedo) {
+          const int32_t index = action.kind == kUndo ? after.current + 1 : after.current;
+          const uint8_t stepKind = book->undoHistory.Record(index).stepKind;
+          log.back() += " (a step of kind " + std::to_string(stepKind) + ")";
+          stepKeepsResults = StepKeepsResultsWhole(stepKind);
+        }
+        // An edit that cuts an array result takes the whole of it.
+        if (orphansBefore.empty() && (ArrayResultsChecked(action.kind) || stepKeepsResults)) {
+          const std::string orphans = OrphanArrayResults(book.get());
+          if (!orphans.empty())
+            ADD_FAILURE() << kActionRules[action.kind].name << " left array results no formula owns:\n"
+                          << orphans << Trail();
+        }
+        // Undo gives back the state before, redo the state after; an undo
+        // taken is checked the other way round.
+        const bool undone = action.kind == kUndo;
+        ExpectStep(action.kind, undone, mode, &limit, before, undone ? "redo of an undo" : "undo",
+                   orphansBefore.empty());
+        if (HasFatalFailure()) break;
+        ExpectStep(action.kind, !undone, mode, &limit, after, undone ? "undo again" : "redo", orphansBefore.empty());
+        limit.Lift();
+        if (!undone && probeEdges && EdgeLeavesRoom(action.kind)) {
+          ExpectRoomAfterTheEdge(false);
+          ExpectRoomAfterTheEdge(true);
+        }
+        book->Recalculate(nullptr);
+      }
+    }
+    std::string counts;
+    for (int k = 0; k < kActionKinds; ++k)
+      counts += std::string("  ") + kActionRules[k].name + ": " + std::to_string(refusedOf[k]) + " refused, " +
+                std::to_string(takenLimitedOf[k]) + " taken under a limit\n";
+    // The limits must have bitten and let through, or the test checks nothing.
+    EXPECT_GT(refusals, 40) << counts;
+    EXPECT_GT(taken, 200) << counts;
+  }
+
   std::unique_ptr<CWorkBook> book;
   UndoHistory ring;  // the clipboard ring of copies, the test's own
   FakeTextMeasurer measurer;
@@ -492,104 +602,13 @@ class RefusedEditDifferential : public ::testing::Test {
 TEST_F(RefusedEditDifferential, RefusalsChangeNothingAndTakenEditsUndoAndRedo) {
   // The default seed meets, among others, an undo of a cells step refused
   // part way, whose present cells must move back.
-  const uint32_t seed = TestSeed(8);
-  SCOPED_TRACE(SeedTrace(seed));
-  rng = TestRng{seed};
-  int refusals = 0, taken = 0;
-  int refusedOf[kActionKinds] = {}, takenLimitedOf[kActionKinds] = {};
-  for (int round = 0; round < kRounds && !HasFatalFailure(); ++round) {
-    SCOPED_TRACE("round " + std::to_string(round));
-    NewBook();
-    for (int step = 0; step < kActionsPerRound && !HasFatalFailure(); ++step) {
-      const bool activate = rng.OneIn(6);
-      const uint32_t sheetDraw = rng.Below(2);
-      if (activate) Activate(sheetDraw);
-      const Action action = ChooseAction();
-      // Limits that bite often, and now and then ones that let most edits
-      // through, so that the book grows. Drawn whatever the kind, so that
-      // switching a kind's check on keeps the actions of a seed.
-      const uint32_t limitDraw = rng.Below(10);
-      const bool tight = rng.OneIn(2);
-      const uint32_t pagesDraw = tight ? rng.Below(4) : rng.Below(40);
-      const uint32_t grantsDraw = tight ? rng.Below(8) : rng.Below(60);
-      const bool limited = Limited(action.kind);
-      const LimitMode mode = !limited || limitDraw < 2 ? kNoLimit : limitDraw < 6 ? kLowBudget : kDryHeap;
-      const int64_t budget = mode == kLowBudget ? int64_t(pagesDraw) : EditMemoryLimit::kNoBudget;
-      const int64_t granted = mode == kDryHeap ? int64_t(grantsDraw) : EditMemoryLimit::kNoHeapLimit;
-      log.push_back(Describe(action) + (mode == kLowBudget ? " with " + std::to_string(budget) + " pages to spare"
-                                        : mode == kDryHeap
-                                            ? " with the heap dry after " + std::to_string(granted) + " grants"
-                                            : ""));
-      const RefusalState before = TakeRefusalState(book.get());
-      const std::string orphansBefore = OrphanArrayResults(book.get());
-      EditMemoryLimit limit(budget, granted);
-      const bool ok = Run(action);
-      const uint8_t error = book->error;
-      if (mode == kDryHeap) EditMemoryLimit::GrantMore(EditMemoryLimit::kNoHeapLimit);
-      const RefusalState after = TakeRefusalState(book.get());
-      const bool stepped = StepTaken(action.kind, before, after);
-      if (!ok && !stepped) {
-        ++refusals;
-        ++refusedOf[action.kind];
-        log.back() += " (refused, error " + std::to_string(error) + ")";
-        const std::string differs =
-            RefusalStateDifference(before, after, RefusalParts(action.kind, cells)) + HistoryDifference(before, after);
-        if (!differs.empty())
-          ADD_FAILURE() << "a refused " << kActionRules[action.kind].name << " changed:\n" << differs << Trail();
-        continue;
-      }
-      if (!stepped) {
-        const std::string differs = RefusalStateDifference(before, after, cells);
-        if (!differs.empty())
-          ADD_FAILURE() << kActionRules[action.kind].name << " changed cells without a step:\n" << differs << Trail();
-        continue;
-      }
-      ++taken;
-      if (mode != kNoLimit) ++takenLimitedOf[action.kind];
-      if (!ok) {
-        log.back() += " (failed with error " + std::to_string(error) + " but kept its step)";
-        // An edit reports a failure only when it changed nothing, but for
-        // typed cells that are stored and then find no room for their rows'
-        // new heights, as the typing functions tell.
-        if (Strict(action.kind) && action.kind != kTypeCell && action.kind != kTypeRange)
-          ADD_FAILURE() << kActionRules[action.kind].name << " failed but kept a step\n" << Trail();
-      }
-      bool stepKeepsResults = false;
-      if (action.kind == kUndo || action.kind == kRedo) {
-        const int32_t index = action.kind == kUndo ? after.current + 1 : after.current;
-        const uint8_t stepKind = book->undoHistory.Record(index).stepKind;
-        log.back() += " (a step of kind " + std::to_string(stepKind) + ")";
-        stepKeepsResults = StepKeepsResultsWhole(stepKind);
-      }
-      // An edit that cuts an array result takes the whole of it.
-      if (orphansBefore.empty() && (ArrayResultsChecked(action.kind) || stepKeepsResults)) {
-        const std::string orphans = OrphanArrayResults(book.get());
-        if (!orphans.empty())
-          ADD_FAILURE() << kActionRules[action.kind].name << " left array results no formula owns:\n"
-                        << orphans << Trail();
-      }
-      // Undo gives back the state before, redo the state after; an undo
-      // taken is checked the other way round.
-      const bool undone = action.kind == kUndo;
-      ExpectStep(action.kind, undone, mode, &limit, before, undone ? "redo of an undo" : "undo", orphansBefore.empty());
-      if (HasFatalFailure()) break;
-      ExpectStep(action.kind, !undone, mode, &limit, after, undone ? "undo again" : "redo", orphansBefore.empty());
-      limit.Lift();
-      if (!undone && (kEdgeApplicationsLeaveRoom || Listed("edges", false))) {
-        ExpectRoomAfterTheEdge(false);
-        ExpectRoomAfterTheEdge(true);
-      }
-      book->Recalculate(nullptr);
-    }
-  }
-  std::string counts;
-  for (int k = 0; k < kActionKinds; ++k)
-    counts += std::string("  ") + kActionRules[k].name + ": " + std::to_string(refusedOf[k]) + " refused, " +
-              std::to_string(takenLimitedOf[k]) + " taken under a limit\n";
-  // The limits must have bitten and let through, or the test checks nothing.
-  EXPECT_GT(refusals, 40) << counts;
-  EXPECT_GT(taken, 200) << counts;
+  RunRounds(TestSeed(8), Listed("edges", false));
 }
+
+// The same with each step taken applied at its edge too. The default seed
+// meets, among others, removals of rows whose two ways rewrite different
+// formulas and keep different cells.
+TEST_F(RefusedEditDifferential, UndoAndRedoAtTheirEdgeLeaveRoomForTheOtherWay) { RunRounds(TestSeed(70), true); }
 
 // Every edit refused, at each budget of pages too small for it and at each
 // allocation the heap may refuse, keeps the whole history: the undone step
