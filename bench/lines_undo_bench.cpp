@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 
+#include "bench/appended_cells.h"
 #include "bench/timed_step.h"
 #include "core/base/bulk_memory.h"
 #include "core/cells/cell_record.h"
@@ -19,12 +20,6 @@
 namespace {
 
 constexpr uint32_t kRows = 200000;
-
-bool PutNumber(CellStore& cells, uint16_t column, uint32_t row, double value, CellCursor* at) {
-  uint8_t record[kNumberCellSize];
-  return BuildNumberCell(record, sizeof record, row, column, value, 0) &&
-         cells.InsertCell(AsCellRecord(record), at);
-}
 
 // =$A$150001*2 in its stored form, calculated.
 bool PutReader(CellStore& cells, uint32_t row, CellCursor* at) {
@@ -48,7 +43,7 @@ void BM_RowsRemovedUnderReadersUndoneAndRedone(benchmark::State& state) {
     at.flags = kCursorAfterRecord;
     bool filled = true;
     for (uint32_t row = 0; row < kRows && filled; ++row)
-      filled = PutNumber(cells, 0, row, row, &at) && PutReader(cells, row, &at);
+      filled = AppendNumber(cells, 0, row, row, &at) && PutReader(cells, row, &at);
     if (!filled)
       state.SkipWithError("fill");
     CWorkBook* b = book.get();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/document/row_sort.h"
+#include "bench/appended_cells.h"
 #include "bench/timed_step.h"
 #include "core/base/bulk_memory.h"
 #include "core/cells/cell_record.h"
@@ -23,11 +24,6 @@ namespace {
 constexpr uint32_t kRows = 200000;
 
 // Appended in order, as a file's cells are read in.
-bool PutNumber(CellStore& cells, uint16_t column, uint32_t row, double value, CellCursor* at) {
-  uint8_t record[kNumberCellSize];
-  return BuildNumberCell(record, sizeof record, row, column, value, 0) &&
-         cells.InsertCell(AsCellRecord(record), at);
-}
 bool PutText(CellStore& cells, uint16_t column, uint32_t row, const std::string& text, CellCursor* at) {
   std::vector<uint8_t> record(kTextCellHeadSize + text.size() + 1);
   return BuildTextCell(record.data(), record.size(), row, column, text.data(), uint16_t(text.size()), 0) &&
@@ -46,9 +42,9 @@ void SortTakenBackAndForth(benchmark::State& state, bool longAndShort) {
     at.flags = kCursorAfterRecord;
     bool filled = true;
     for (uint32_t row = 0; row < kRows && filled; ++row)
-      filled = PutNumber(cells, 0, row, row, &at) &&
+      filled = AppendNumber(cells, 0, row, row, &at) &&
                PutText(cells, 1, row, longAndShort && row % 2 == 0 ? longText : text, &at) &&
-               PutNumber(cells, 2, row, row * 0.5, &at) && PutNumber(cells, 4, row, row + 1.0, &at);
+               AppendNumber(cells, 2, row, row * 0.5, &at) && AppendNumber(cells, 4, row, row + 1.0, &at);
     if (!filled)
       state.SkipWithError("fill");
     CWorkBook* b = book.get();
