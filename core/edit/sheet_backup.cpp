@@ -107,10 +107,9 @@ uint64_t SheetBackup::LinesStepBlocks(const CWorkSheet& sheet, bool rows, bool r
   if (!removal) {
     // The kept cells are tiled in only where the budget holds them all;
     // what they grow the worksheet by, the removal after copies aside
-    // again, so twice that when more.
-    // The removal after copies the same cells into the step again, as
-    // their copy is counted, where this one frees only the blocks they
-    // take.
+    // again, so twice that when more. It also copies the cells into the
+    // step again, counted as a packed copy, where this one frees only the
+    // blocks they take.
     const uint64_t growth = MeasureOr(measures.putBackGrowth, PutBackBlocks(held.cellsCopy));
     const uint64_t recopied = held.cellsCopy > held.cellBlocks ? held.cellsCopy - held.cellBlocks : 0;
     return whole + rowPages + std::max(held.cellsCopy, 2 * growth) + recopied;
