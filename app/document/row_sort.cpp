@@ -81,6 +81,7 @@ bool SortRangeRows(CWorkBook* book, const UndoRange& range, const SortColumns& c
   // The cells of array results the sort cleared go back with its undo.
   if (done) {
     book->undoHistory.PreparedStep().resultsLeftBehind = reorder.TakeResultsLeftBehind();
+    book->undoHistory.PreparedStep().reapplyBlocks = reorder.ReapplyBlocks();
     book->undoHistory.CommitPreparedStep();
   }
   // The index pages the order was found by go too: a refused sort keeps

@@ -7,6 +7,7 @@
 
 #include "core/cells/array_result_reach.h"
 #include "core/cells/cell_store_places.h"
+#include "core/cells/record_tally.h"
 
 namespace {
 
@@ -27,35 +28,6 @@ const CellRecord* WithResultArea(const CellRecord* record, uint32_t size, uint32
   return copy;
 }
 
-// The most blocks that count records, of bytes in all and each of smallest
-// to largest bytes, take when packed in order: each block but the last is
-// left only for a record larger than the room it has.
-uint64_t PackedBlocksAtMost(uint64_t count, uint64_t bytes, uint32_t smallest, uint32_t largest) {
-  if (count == 0)
-    return 0;
-  if (smallest == largest)
-    return CellStore::BlocksForRecords(count, largest);
-  if (largest > kBlockPayload)
-    return UINT64_MAX;
-  return bytes / (kBlockPayload - largest + 1) + 1;
-}
-
-// Sizes of records as they are counted.
-struct RecordTally {
-  uint64_t count = 0;
-  uint64_t bytes = 0;
-  uint32_t smallest = UINT32_MAX;
-  uint32_t largest = 0;
-  void Add(uint32_t size, uint64_t copies) {
-    count += copies;
-    bytes += uint64_t(size) * copies;
-    if (size < smallest)
-      smallest = size;
-    if (size > largest)
-      largest = size;
-  }
-  uint64_t Blocks() const { return PackedBlocksAtMost(count, bytes, smallest, largest); }
-};
 
 // The copies a tiling of the source chain's rectangle over the target
 // rectangle makes: a source cell is copied once into each tile that reaches

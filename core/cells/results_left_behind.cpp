@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/base/heap_list.h"
+#include "core/cells/record_tally.h"
 
 CellMoves CellMoves::RowsInserted(uint32_t first, uint32_t count) {
   CellMoves moves;
@@ -110,24 +111,41 @@ bool ResultAreas::Cover(uint16_t column, uint32_t row) const {
   return false;
 }
 
-bool CopyResultsLeftBehind(const CellStore& cells, const CellMoves& moves, CellStore* kept) {
+bool ResultsLeftBehind::List(const CellStore& cells, const CellMoves& moves) {
+  cells_.Clear();
   ResultAreas areas;
   HeapList<const CellRecord*> candidates;
   if (!ListAreas(cells, &moves, &areas.areas_, &candidates) || !areas.Order()) return false;
-  CellCursor cursor;
-  cursor.flags = kCursorAfterRecord;
   for (const CellRecord* cell : candidates) {
     uint16_t column = cell->Column();
     uint32_t row = cell->Row();
     moves.Place(&column, &row);
-    if (areas.Cover(column, row)) continue;
+    if (!areas.Cover(column, row) && !cells_.Append(cell)) return false;
+  }
+  return true;
+}
+
+uint64_t ResultsLeftBehind::CopyBlocks() const {
+  RecordTally tally;
+  for (const CellRecord* cell : cells_) tally.Add(cell->Size(), 1);
+  return tally.Blocks();
+}
+
+bool ResultsLeftBehind::CopyTo(CellStore* kept) const {
+  CellCursor cursor;
+  cursor.flags = kCursorAfterRecord;
+  for (const CellRecord* cell : cells_)
     if (!kept->AppendCell(cell, &cursor)) {
       kept->Clear(true);
       kept->FreePool();
       return false;
     }
-  }
   return true;
+}
+
+bool CopyResultsLeftBehind(const CellStore& cells, const CellMoves& moves, CellStore* kept) {
+  ResultsLeftBehind left;
+  return left.List(cells, moves) && left.CopyTo(kept);
 }
 
 namespace {

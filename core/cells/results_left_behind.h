@@ -57,17 +57,32 @@ class ResultAreas {
   bool Cover(uint16_t column, uint32_t row) const;
 
  private:
-  friend bool CopyResultsLeftBehind(const CellStore& cells, const CellMoves& moves, CellStore* kept);
+  friend class ResultsLeftBehind;
   bool Order();
 
   HeapList<ResultArea> areas_;
   HeapList<uint32_t> reach_;
 };
 
-// Copies into kept (an empty other store), at their places before the
-// edit, the cells of array results the moves leave outside every area of
-// a spilling array formula, moved in turn. False when memory runs out,
-// kept then empty.
+// The cells of array results the moves leave outside every area of a
+// spilling array formula, moved in turn, listed before anything moves: so
+// that the room their copy takes is counted before it is made.
+class ResultsLeftBehind {
+ public:
+  // False when memory runs out. The cells listed are the store's own: the
+  // store must not change until they are copied.
+  bool List(const CellStore& cells, const CellMoves& moves);
+  // The blocks their copy takes, at most.
+  uint64_t CopyBlocks() const;
+  // Copies them into kept (an empty other store), at their places before
+  // the edit. False when memory runs out, kept then empty.
+  bool CopyTo(CellStore* kept) const;
+
+ private:
+  HeapList<const CellRecord*> cells_;
+};
+
+// Lists them and copies them into kept at once.
 bool CopyResultsLeftBehind(const CellStore& cells, const CellMoves& moves, CellStore* kept);
 // After the moves: kept's cells go from cells at the places the moves took
 // them to. Deleting cannot fail.

@@ -86,7 +86,7 @@ bool RowReorder::RowsAloneFit(const CellStore& cells, const UndoRange& block) {
 }
 
 bool RowReorder::Prepare(CWorkBook* book, CWorkSheet* sheet, const UndoRange& block, const uint32_t* rowIndex,
-                         const CellStore* putBack) {
+                         const CellStore* putBack, uint64_t reapplyBlocks) {
   ReleaseReserve();
   cells_.Clear(true);
   cells_.FreePool();
@@ -107,8 +107,10 @@ bool RowReorder::Prepare(CWorkBook* book, CWorkSheet* sheet, const UndoRange& bl
   SheetFormat& format = sheet->format;
   const uint64_t putBackBlocks = putBack ? putBack->BlockCount() : 0;
   EditRoom room = RowsRoom(cells, b, putBackBlocks);
-  // A sort the rows alone rule out is refused before anything is taken.
-  bool done = EditRoomFits(cells, room);
+  availableBefore_ = EditRoomAvailable(cells, 0);
+  // A sort the rows alone rule out is refused before anything is taken;
+  // so is one that would leave too little for the reorder it reverses.
+  bool done = reapplyBlocks <= availableBefore_ && EditRoomFits(cells, room);
   // The new order packs the rows' records anew, into more blocks when it
   // brings long ones together; and the formats take their copy, the
   // blocks their paste splits and the row table's reach. All counted
@@ -137,18 +139,20 @@ bool RowReorder::Prepare(CWorkBook* book, CWorkSheet* sheet, const UndoRange& bl
             packs(packing));
   }
   // The cells of results the new order leaves in no result, kept before
-  // anything moves, and counted with the rest.
+  // anything moves: counted with the rest before their copy is made.
   done = done && rowTo_.Fill(count, 0);
   if (done)
     for (uint32_t row = b.firstRow; row <= b.lastRow; ++row) rowTo_[rowIndex[row - b.firstRow] - b.firstRow] = row;
   const CellMoves moves = Moves();
+  ResultsLeftBehind left;
+  done = done && left.List(cells, moves);
+  if (done && left.CopyBlocks() > 0) {
+    room.keptBlocks += left.CopyBlocks();
+    done = EditRoomFits(cells, room);
+  }
   if (done) {
     leftBehind_.reset(new (std::nothrow) CellStore);
-    done = leftBehind_ && CopyResultsLeftBehind(cells, moves, leftBehind_.get());
-  }
-  if (done && leftBehind_->BlockCount() > 0) {
-    room.keptBlocks += leftBehind_->BlockCount();
-    done = EditRoomFits(cells, room);
+    done = leftBehind_ && left.CopyTo(leftBehind_.get());
   }
   if (done) {
     CellCursor cursor;
@@ -186,6 +190,7 @@ bool RowReorder::Prepare(CWorkBook* book, CWorkSheet* sheet, const UndoRange& bl
     const uint32_t reach = b.firstRow + format_.rows.Count();
     done = format.rows.Count() >= reach || format.rows.AppendZeroed(reach - format.rows.Count());
   }
+  needed_ = room.Needed();
   if (!done) {
     ReleaseReserve();
     leftBehind_.reset();
@@ -225,6 +230,13 @@ bool RowReorder::Commit(CWorkBook* book) {
   sheet_->format.PasteFormat(nullptr, b.firstColumn, b.lastColumn, b.firstRow, b.lastRow, b.firstColumn,
                              b.lastColumn, b.firstRow, b.lastRow, format_, nullptr);
   ReleaseReserve();
+  // What the moves and copies held goes back, so that what the reorder
+  // took for good can be measured (ReapplyBlocks).
+  original.Clear(true);
+  original.FreePool();
+  cells_.FreePool();
+  format_.Clear(true);
+  format_.Destroy();
   return true;
 }
 
@@ -237,4 +249,13 @@ CellStore* RowReorder::TakeResultsLeftBehind() {
   if (leftBehind_ && leftBehind_->BlockCount() == 0)
     leftBehind_.reset();
   return leftBehind_.release();
+}
+
+uint32_t RowReorder::ReapplyBlocks() const {
+  // What the reorder took for good is no room for making it again from
+  // where its reversal leaves the worksheet, which gives that back; what it
+  // gave up, the reversal takes again.
+  const uint64_t availableAfter = EditRoomAvailable(sheet_->cells, 0);
+  const uint64_t again = needed_ + availableAfter > availableBefore_ ? needed_ + availableAfter - availableBefore_ : 0;
+  return again < UINT32_MAX ? uint32_t(again) : UINT32_MAX;
 }

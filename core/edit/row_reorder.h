@@ -40,11 +40,12 @@ class RowReorder {
   // with the workbook's error and the worksheet and the pages charged as
   // they were, when memory runs out or the block is not valid. The cells of
   // array results the new order leaves in no result are kept aside to be
-  // cleared (CopyResultsLeftBehind); putBack, when given, holds those an
+  // cleared (ResultsLeftBehind); putBack, when given, holds those an
   // earlier reorder cleared, at their places in the new order: they come
-  // back with it.
+  // back with it. reapplyBlocks: the blocks the reorder this one reverses
+  // needs to be made again (ReapplyBlocks of it), which this one must leave.
   bool Prepare(CWorkBook* book, CWorkSheet* sheet, const UndoRange& block, const uint32_t* rowIndex,
-               const CellStore* putBack = nullptr);
+               const CellStore* putBack = nullptr, uint64_t reapplyBlocks = 0);
   // Whether the room the block's rows take in any order fits: what a sort
   // checks before it searches for its order, so that one the rows alone
   // rule out takes nothing.
@@ -57,6 +58,11 @@ class RowReorder {
   // After Commit: the cells it cleared, at their places before it, for the
   // step to keep; null when there were none.
   CellStore* TakeResultsLeftBehind();
+  // After Commit, and once the cells put back are given up: the blocks
+  // this reorder was admitted with, less those it took for good, so
+  // counted from where its reversal leaves the worksheet; for the step to
+  // keep (UndoRecord::reapplyBlocks).
+  uint32_t ReapplyBlocks() const;
 
  private:
   // The room of the block's copies, moves and spare blocks, whatever the
@@ -76,6 +82,9 @@ class RowReorder {
   // For each row of the block, the row its cells go to.
   HeapList<uint32_t> rowTo_;
   std::unique_ptr<CellStore> leftBehind_;
+  // The room the reorder was admitted with, and what was free before it.
+  uint64_t needed_ = 0;
+  uint64_t availableBefore_ = 0;
 };
 
 #endif

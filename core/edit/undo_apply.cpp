@@ -374,9 +374,9 @@ bool UndoSort(CWorkBook* book, CWorkSheet* sheet, UndoRecord& step) {
   const uint32_t held = history.ReleaseStepReserve(index);
   RowReorder reorder;
   const bool reordered =
-      reorder.Prepare(book, sheet, range, inverse, step.resultsLeftBehind) && reorder.Commit(book);
-  history.RenewStepReserve(index, reordered ? kStepReserveBlocks : held);
+      reorder.Prepare(book, sheet, range, inverse, step.resultsLeftBehind, step.reapplyBlocks) && reorder.Commit(book);
   if (!reordered) {
+    history.RenewStepReserve(index, held);
     std::free(inverse);
     return false;
   }
@@ -386,6 +386,9 @@ bool UndoSort(CWorkBook* book, CWorkSheet* sheet, UndoRecord& step) {
   // back; those this one cleared are kept for the next.
   delete step.resultsLeftBehind;
   step.resultsLeftBehind = reorder.TakeResultsLeftBehind();
+  // Measured before the reserve is charged again, which both ways hold.
+  step.reapplyBlocks = reorder.ReapplyBlocks();
+  history.RenewStepReserve(index, kStepReserveBlocks);
   return true;
 }
 

@@ -151,6 +151,11 @@ struct UndoRecordFields {
   // its last application (or of its edit) was counted at, 0 before: the
   // next application, the other way, leaves room for as much.
   uint32_t rewriteBlocks;
+  // Kind 9: the blocks its last application needed, counted from where the
+  // next one, the other way, leaves the worksheet: that one is admitted
+  // only when it leaves as many, so that the two ways are admitted at one
+  // budget and one taken at its edge leaves room for the other.
+  uint32_t reapplyBlocks;
 };
 
 constexpr size_t kUndoRecordSize = 408;

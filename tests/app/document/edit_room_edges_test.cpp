@@ -25,6 +25,7 @@
 #include "core/edit/undoable_transpose.h"
 #include "core/workbook/workbook.h"
 #include "numerics/numeric_function_table.h"
+#include "tests/core/array_result_owners.h"
 #include "tests/core/edit_memory_limit.h"
 #include "tests/core/eval_test_cells.h"
 #include "tests/core/fake_text_measurer.h"
@@ -168,6 +169,14 @@ class EditRoomEdges : public GenericLocaleTest {
            const UndoRange range{1, 0, 1, 299};
            return SortRangeRows(b, range, FirstColumnSort(range, true));
          }},
+        // Sorted down, its formula goes from the top of its result to the
+        // foot: the sort clears the other cells and keeps them, its undo
+        // puts them back, so that the two ways take different room.
+        {"a column sorted through an array result", kIndexesItsRowsFirst, false, SpilledTexts,
+         [](CWorkBook* b, UndoHistory&) {
+           const UndoRange range{4, 0, 4, 999};
+           return SortRangeRows(b, range, FirstColumnSort(range, false));
+         }},
     };
   }
 
@@ -181,6 +190,15 @@ class EditRoomEdges : public GenericLocaleTest {
   static bool Small(CWorkBook* b, UndoHistory& r) {
     Blank(b, r);
     for (uint32_t row = 0; row < 40; ++row) PutText(b->activeWorksheet->cells, uint16_t(row % 8), row, "short");
+    return true;
+  }
+
+  // An array formula at E1 whose result runs down to E1000, numbered up
+  // from the formula's own 1.
+  static bool SpilledTexts(CWorkBook* b, UndoHistory&) {
+    CellStore& cells = b->activeWorksheet->cells;
+    PutArrayFormula(cells, 4, 0, 1, 1000, "={1,2,3,4}", 1);
+    for (uint32_t row = 1; row < 1000; ++row) PutNumber(cells, 4, row, row + 1, kCellSpillValue);
     return true;
   }
 

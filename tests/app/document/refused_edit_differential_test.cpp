@@ -99,10 +99,7 @@ constexpr ActionRule kActionRules[kActionKinds] = {
     {"remove rows", true, true, true, true, true, nullptr},
     {"insert columns", true, true, true, true, true, nullptr},
     {"remove columns", true, true, true, true, true, nullptr},
-    // Its two ways differ in what they keep (the cells of array results
-    // one way leaves behind, the other puts back, and their packing): one
-    // taken at its edge may leave a block or two too few for the other.
-    {"sort", true, true, true, true, false, "a sort's edge"},
+    {"sort", true, true, true, true, true, nullptr},
     {"apply a style", true, true, true, true, true, nullptr},
     {"undo", true, true, true, true, true, nullptr},
     {"redo", true, true, true, true, true, nullptr},
