@@ -146,8 +146,9 @@ bool RowReorder::Prepare(CWorkBook* book, CWorkSheet* sheet, const UndoRange& bl
   const CellMoves moves = Moves();
   ResultsLeftBehind left;
   done = done && left.List(cells, moves);
-  if (done && left.CopyBlocks() > 0) {
-    room.keptBlocks += left.CopyBlocks();
+  const uint64_t leftBlocks = done ? left.CopyBlocks() : 0;
+  if (leftBlocks > 0) {
+    room.keptBlocks += leftBlocks;
     done = EditRoomFits(cells, room);
   }
   if (done) {
