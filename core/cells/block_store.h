@@ -124,6 +124,11 @@ class BlockStore {
   CellBlock* FirstBlock() const { return firstBlock_; }
   uint32_t BlockCount() const { return blockCount_; }
   uint32_t PoolCount() const { return poolCount_; }
+  // The pages of the bulk budget the store holds: its blocks, its pool,
+  // its index pages and their table.
+  uint64_t ChargedPages() const {
+    return uint64_t(blockCount_) + poolCount_ + allocatedIndexPages_ + (pageIndex_ ? 1 : 0);
+  }
   uint32_t FreeBytes() const { return freeBytes_; }
   // Grows with every change that moves, adds or removes records: a record
   // pointer taken while it had a value stays valid while it keeps it.

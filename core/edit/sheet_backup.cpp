@@ -14,11 +14,13 @@ constexpr uint64_t kRowRecordsPerPage = kBulkPageBytes / 2;
 // The pages inserting count rows adds to the row table, at most.
 uint64_t RowTablePages(uint64_t count) { return (count + kRowRecordsPerPage - 1) / kRowRecordsPerPage + 1; }
 
-// Whether blocks more blocks fit the memory truly free, counted as the room
-// of every edit is, with its spare blocks added there.
-bool BlocksFit(const CWorkSheet& sheet, uint64_t blocks) {
+// Whether blocks more blocks fit the memory truly free with freedPages
+// given back first, counted as the room of every edit is, with its spare
+// blocks added there.
+bool BlocksFit(const CWorkSheet& sheet, uint64_t blocks, uint64_t freedPages) {
   EditRoom room;
   room.keptBlocks = blocks;
+  room.freedPages = freedPages;
   return EditRoomFits(sheet.cells, room);
 }
 
@@ -39,8 +41,8 @@ uint64_t MeasureOr(uint32_t recorded, uint64_t unmeasured) { return recorded ? r
 // as it was last counted at (measures), or, not yet measured, as this one.
 // This one's count goes into measures for the next.
 uint64_t WithFormulaRewrite(CWorkBook* book, CWorkSheet* sheet, uint32_t operation, const CellRange& area,
-                            uint64_t most, uint64_t heldBlocks, LinesStepMeasures* measures) {
-  if (!BlocksFit(*sheet, most))
+                            uint64_t most, uint64_t heldBlocks, LinesStepMeasures* measures, uint64_t freedPages) {
+  if (!BlocksFit(*sheet, most, freedPages))
     return most;
   AdjustedFormulaCount count{};
   uint8_t failure = kAdjustNoFailure;
@@ -95,7 +97,7 @@ uint64_t SheetBackup::LinesEditBlocks(CWorkBook* book, CWorkSheet* sheet, uint32
     most = most > redo ? most : redo;
   }
   LinesStepMeasures unmeasured{};
-  return WithFormulaRewrite(book, sheet, operation, area, most, 0, measures ? measures : &unmeasured);
+  return WithFormulaRewrite(book, sheet, operation, area, most, 0, measures ? measures : &unmeasured, 0);
 }
 
 uint64_t SheetBackup::LinesStepBlocks(const CWorkSheet& sheet, bool rows, bool removal, const CellRange& area,
@@ -147,6 +149,11 @@ uint64_t SheetBackup::PutBackBlocks(uint64_t keptCells) {
   return 2 * keptCells + 2;
 }
 
+void SheetBackup::Pack(CWorkSheet* sheet) {
+  sheet->cells.Compact(true);
+  sheet->format.runs.Compact(true);
+}
+
 void SheetBackup::ReleaseSpareBlocks(CWorkSheet* sheet) {
   sheet->cells.FreePool();
   sheet->format.runs.FreePool();
@@ -155,21 +162,41 @@ void SheetBackup::ReleaseSpareBlocks(CWorkSheet* sheet) {
 bool SheetBackup::LinesEditFits(CWorkBook* book, CWorkSheet* sheet, uint32_t operation, const CellRange& area,
                                 LinesStepMeasures* measures) {
   ReleaseSpareBlocks(sheet);
-  return Admits(book, *sheet, LinesEditBlocks(book, sheet, operation, area, measures));
+  return Admits(book, *sheet, LinesEditBlocks(book, sheet, operation, area, measures), 0);
 }
 
 bool SheetBackup::LinesStepFits(CWorkBook* book, CWorkSheet* sheet, bool rows, bool removal, const CellRange& area,
                                 const LinesStepHolding& held, LinesStepMeasures* measures) {
   ReleaseSpareBlocks(sheet);
-  const uint64_t blocks = LinesStepBlocks(*sheet, rows, removal, area, held, *measures);
-  return Admits(book, *sheet,
-                WithFormulaRewrite(book, sheet, LinesEdit(rows, removal), area, blocks, held.formulaBlocks,
-                                   measures));
+  return LinesStepFitsAfter(book, sheet, rows, removal, area, held, measures, 0, 0);
 }
 
-bool SheetBackup::Admits(CWorkBook* book, const CWorkSheet& sheet, uint64_t blocks) {
+bool SheetBackup::NextLinesStepFits(CWorkBook* book, CWorkSheet* sheet, bool rows, bool removal,
+                                    const CellRange& area, const LinesStepHolding& held,
+                                    LinesStepMeasures measures, uint64_t freedPages, uint64_t keptFirst) {
+  // The cells' spare blocks count as room already; the runs' go back to
+  // the budget before the next application counts.
+  return LinesStepFitsAfter(book, sheet, rows, removal, area, held, &measures,
+                            freedPages + sheet->format.runs.PoolCount(), keptFirst);
+}
+
+bool SheetBackup::LinesStepFitsAfter(CWorkBook* book, CWorkSheet* sheet, bool rows, bool removal,
+                                     const CellRange& area, const LinesStepHolding& held,
+                                     LinesStepMeasures* measures, uint64_t freedPages, uint64_t keptFirst) {
+  const uint64_t blocks = LinesStepBlocks(*sheet, rows, removal, area, held, *measures) + keptFirst;
+  return Admits(book, *sheet,
+                WithFormulaRewrite(book, sheet, LinesEdit(rows, removal), area, blocks, held.formulaBlocks, measures,
+                                   freedPages),
+                freedPages);
+}
+
+uint64_t SheetBackup::HeldPages(const CWorkSheet& sheet) {
+  return sheet.cells.ChargedPages() + sheet.format.runs.ChargedPages() + sheet.format.rows.PageCount();
+}
+
+bool SheetBackup::Admits(CWorkBook* book, const CWorkSheet& sheet, uint64_t blocks, uint64_t freedPages) {
   // An edit that refuses by itself (0) is left to give its own error.
-  if (blocks == 0 || BlocksFit(sheet, blocks))
+  if (blocks == 0 || BlocksFit(sheet, blocks, freedPages))
     return true;
   book->error = kWorkbookOutOfMemory;
   return false;

@@ -77,17 +77,42 @@ class SheetBackup {
   // rewrite as counted goes into measures.
   static bool LinesStepFits(CWorkBook* book, CWorkSheet* sheet, bool rows, bool removal, const CellRange& area,
                             const LinesStepHolding& held, LinesStepMeasures* measures);
+  // Whether the application after this one, the other way, will be
+  // admitted (LinesStepFits) once this one ends, holding then held, with
+  // the measures this one leaves: counted before this one is taken, with
+  // the freedPages its end gives back (the worksheet's copy, what the step
+  // gives up) and the spare blocks the next one gives back first. Each
+  // application's room counts the next from measures of the last, and a
+  // put back packs its cells as the chain lies; counted from where this one
+  // leaves the worksheet, an application taken at its edge leaves room for
+  // the step back. False with the workbook's error kWorkbookOutOfMemory
+  // when it would not fit.
+  // keptFirst: blocks the next one takes before it counts.
+  static bool NextLinesStepFits(CWorkBook* book, CWorkSheet* sheet, bool rows, bool removal, const CellRange& area,
+                                const LinesStepHolding& held, LinesStepMeasures measures, uint64_t freedPages,
+                                uint64_t keptFirst);
+  // The pages of the budget a worksheet's cells and formats hold, their
+  // spare blocks and indexes with them: what freeing it gives back.
+  static uint64_t HeldPages(const CWorkSheet& sheet);
   // The measures a step keeps after an application that took its
   // worksheet's whole copy from wholeBefore to wholeAfter blocks: the one
   // of the way it went, the other as last.
   static LinesStepMeasures Measured(const LinesStepMeasures& last, bool removal, uint64_t wholeBefore,
                                     uint64_t wholeAfter);
+  // Packs the worksheet's cells and runs anew, the blocks emptied going
+  // back to the budget: a worksheet packed holds its cells in as many
+  // blocks however the edits before laid them out. Needs no memory.
+  static void Pack(CWorkSheet* sheet);
   // The worksheet's spare blocks go back to the budget: most of what an
   // edit of lines, its undo and its redo take are copies in other stores,
   // which those blocks cannot serve, though the room they count holds them.
   static void ReleaseSpareBlocks(CWorkSheet* sheet);
   // Copies the worksheet's cells and formats; false when memory runs out.
   bool Take(CWorkSheet* sheet);
+  // The pages of the budget the copy holds, which go back with it.
+  uint64_t CopyPages() const {
+    return cells_.ChargedPages() + format_.runs.ChargedPages() + format_.rows.PageCount();
+  }
   // Copies the cells of the rectangle, with spare blocks for their way
   // back, and all the formats; for an edit that changes no cell outside it.
   bool Take(CWorkSheet* sheet, const CellRange& cells);
@@ -106,8 +131,13 @@ class SheetBackup {
   // What putting back the keptCells blocks of removed lines adds to an
   // application of their step.
   static uint64_t PutBackBlocks(uint64_t keptCells);
-  // Whether blocks fit, with the workbook's error set when they do not.
-  static bool Admits(CWorkBook* book, const CWorkSheet& sheet, uint64_t blocks);
+  // Whether blocks fit once freedPages are given back, with the workbook's
+  // error set when they do not.
+  static bool Admits(CWorkBook* book, const CWorkSheet& sheet, uint64_t blocks, uint64_t freedPages);
+  // LinesStepFits with its spare blocks given back and freedPages more.
+  static bool LinesStepFitsAfter(CWorkBook* book, CWorkSheet* sheet, bool rows, bool removal, const CellRange& area,
+                                 const LinesStepHolding& held, LinesStepMeasures* measures, uint64_t freedPages,
+                                 uint64_t keptFirst);
   // The whole copy took the worksheet's spare blocks into its chain: what
   // this backup holds (the copy, or the contents it replaced) makes the
   // worksheet's pools up to what they held again.

@@ -428,6 +428,35 @@ LinesStepMeasures MeasuresOf(const UndoRecord& step) {
   return {step.putBackGrowth, step.removalShrink, step.rewriteBlocks};
 }
 
+// Whether the application after this one, the other way, will be admitted
+// once this one ends: counted with the worksheet as it now stands, the step
+// holding what the scratch record holds, and the pages this one's end gives
+// back (the worksheet's copy, and what the step gives up for the scratch
+// record's holdings). A put back next first keeps the cells of results its
+// lines cut, which its count then finds taken.
+bool NextApplicationFits(CWorkBook* book, CWorkSheet* sheet, int32_t index, bool inserted,
+                         const LinesStepMeasures& measured, uint64_t copyPages) {
+  UndoHistory& history = book->undoHistory;
+  const UndoRecord& step = history.Record(index);
+  const UndoRecord& scratch = history.Record(kUndoScratchRecord);
+  uint64_t freed = copyPages;
+  if (!inserted && step.snapshot)
+    freed += SheetBackup::HeldPages(*step.snapshot);
+  if (step.rewrittenFormulas)
+    freed += step.rewrittenFormulas->ChargedPages();
+  if (step.resultsLeftBehind)
+    freed += step.resultsLeftBehind->ChargedPages();
+  const bool rows = step.stepKind == kUndoStepRowsChange;
+  const UndoRange& rect = step.range;
+  uint64_t keptFirst = 0;
+  if (inserted && !ResultsInsertedLinesCutBlocks(sheet->cells, rows, rows ? rect.firstRow : rect.firstColumn,
+                                                 rows ? rect.lastRow : rect.lastColumn, &keptFirst))
+    return Fail(book, kWorkbookOutOfMemory);
+  const CellRange lines = {rect.firstColumn, rect.firstRow, rect.lastColumn, rect.lastRow};
+  return SheetBackup::NextLinesStepFits(book, sheet, rows, !inserted, lines, HoldingOf(scratch), measured, freed,
+                                        keptFirst);
+}
+
 bool ApplyLinesChange(CWorkBook* book, CWorkSheet* sheet, int32_t index) {
   UndoHistory& history = book->undoHistory;
   UndoRecord& step = history.Record(index);
@@ -489,6 +518,18 @@ bool ApplyLinesChange(CWorkBook* book, CWorkSheet* sheet, int32_t index) {
                   Fail(book, kWorkbookOutOfMemory));
   if (done && putBack)
     DeleteResultValuesWithoutOneFormula(&sheet->cells, *putBack);
+  // What this application grew or shrank the worksheet by, at its height,
+  // is what the next one the same way will.
+  const LinesStepMeasures measured =
+      SheetBackup::Measured(measures, inserted, wholeBefore, SheetBackup::WholeCopyBlocks(*sheet));
+  // Packed anew, the worksheet is the same after each application the same
+  // way, however the blocks the lines were cut out of or put into lay: so
+  // each application finds the worksheet as the one before it the same way
+  // did, and the room the next one needs, counted now, holds for those
+  // after it. The application is taken only when that room is left.
+  if (done)
+    SheetBackup::Pack(sheet);
+  done = done && NextApplicationFits(book, sheet, index, inserted, measured, backup->CopyPages());
   if (!done) {
     const uint8_t error = book->error;
     history.Free(kUndoScratchRecord);
@@ -499,10 +540,6 @@ bool ApplyLinesChange(CWorkBook* book, CWorkSheet* sheet, int32_t index) {
     book->CompactStyles();
     return Fail(book, error);
   }
-  // What this application grew or shrank the worksheet by is what the
-  // next one the same way will.
-  const LinesStepMeasures measured =
-      SheetBackup::Measured(measures, inserted, wholeBefore, SheetBackup::WholeCopyBlocks(*sheet));
   scratch.putBackGrowth = measured.putBackGrowth;
   scratch.removalShrink = measured.removalShrink;
   scratch.rewriteBlocks = measured.rewriteBlocks;

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "core/cells/results_left_behind.h"
+#include "core/edit/sheet_backup.h"
 #include "core/workbook/workbook.h"
 
 namespace {
@@ -28,6 +29,15 @@ bool KeepResultsInsertedLinesCut(CWorkBook* book, CWorkSheet* sheet, bool rows, 
     delete kept;
   else
     *leftBehind = kept;
+  return true;
+}
+
+bool ResultsInsertedLinesCutBlocks(const CellStore& cells, bool rows, uint32_t first, uint32_t last,
+                                   uint64_t* blocks) {
+  ResultsLeftBehind cut;
+  if (!cut.List(cells, LinesInserted(rows, first, last)))
+    return false;
+  *blocks = cut.CopyBlocks();
   return true;
 }
 
@@ -82,6 +92,9 @@ bool EditLinesWithUndo(CWorkBook* book, bool rows, bool insert, uint32_t first, 
     book->error = error;
     return false;
   }
+  // Packed as each application of the step leaves it, so that the first
+  // finds the worksheet as the later ones do.
+  SheetBackup::Pack(sheet);
   history.PreparedStep().resultsLeftBehind = leftBehind.release();
   history.CommitPreparedStep();
   return true;

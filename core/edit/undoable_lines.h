@@ -23,6 +23,10 @@ bool LinesFitGrid(const CellStore& cells, bool rows, uint32_t first, uint32_t co
 // when memory runs out.
 bool KeepResultsInsertedLinesCut(CWorkBook* book, CWorkSheet* sheet, bool rows, uint32_t first, uint32_t last,
                                  CellStore** leftBehind);
+// The blocks KeepResultsInsertedLinesCut would keep, at most, into
+// *blocks; false when memory runs out.
+bool ResultsInsertedLinesCutBlocks(const CellStore& cells, bool rows, uint32_t first, uint32_t last,
+                                   uint64_t* blocks);
 // Lines inserted or removed as CWorkBook::InsertRows and its kin do it; an
 // insertion then clears the cells leftBehind (KeepResultsInsertedLinesCut,
 // or null) holds from where it moved them, so that the step keeping them

@@ -93,9 +93,6 @@ constexpr ActionRule kActionRules[kActionKinds] = {
     {"copy a range", true, true, true, true, true, nullptr},
     {"transpose", true, true, true, true, true, nullptr},
     {"insert rows", true, true, true, true, true, nullptr},
-    // Probed past the default seed, a put back that grows the worksheet
-    // by more than it did last time may still leave a block or two too few
-    // for the removal after it (seeds 193, 246).
     {"remove rows", true, true, true, true, true, nullptr},
     {"insert columns", true, true, true, true, true, nullptr},
     {"remove columns", true, true, true, true, true, nullptr},
@@ -606,6 +603,12 @@ TEST_F(RefusedEditDifferential, RefusalsChangeNothingAndTakenEditsUndoAndRedo) {
 // meets, among others, removals of rows whose two ways rewrite different
 // formulas and keep different cells.
 TEST_F(RefusedEditDifferential, UndoAndRedoAtTheirEdgeLeaveRoomForTheOtherWay) { RunRounds(TestSeed(70), true); }
+
+// Its default seed meets columns removed among long texts whose put back,
+// taken at its edge, packs the cells back into more blocks than the one
+// before it did, and so needs room for the removal after it counted from
+// where it leaves the worksheet.
+TEST_F(RefusedEditDifferential, PutBacksOfLinesAtTheirEdgeLeaveRoomForTheRemoval) { RunRounds(TestSeed(605), true); }
 
 // Every edit refused, at each budget of pages too small for it and at each
 // allocation the heap may refuse, keeps the whole history: the undone step

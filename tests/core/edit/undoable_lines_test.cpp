@@ -90,6 +90,7 @@ class UndoableLines : public ::testing::Test {
     sheet->cells.Clear(true);
     sheet->cells.FreePool();
     sheet->format.Clear(true);
+    sheet->format.runs.FreePool();
   }
   // Three steps in a history of three levels, the newest undone unless
   // full is asked: a new step would discard the redo tail, or the oldest.
