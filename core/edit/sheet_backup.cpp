@@ -173,11 +173,23 @@ bool SheetBackup::LinesStepFits(CWorkBook* book, CWorkSheet* sheet, bool rows, b
 
 bool SheetBackup::NextLinesStepFits(CWorkBook* book, CWorkSheet* sheet, bool rows, bool removal,
                                     const CellRange& area, const LinesStepHolding& held,
-                                    LinesStepMeasures measures, uint64_t freedPages, uint64_t keptFirst) {
+                                    LinesStepMeasures measures, uint32_t lastRewrite, uint64_t freedPages,
+                                    uint64_t keptFirst) {
   // The cells' spare blocks count as room already; the runs' go back to
   // the budget before the next application counts.
-  return LinesStepFitsAfter(book, sheet, rows, removal, area, held, &measures,
-                            freedPages + sheet->format.runs.PoolCount(), keptFirst);
+  const uint64_t freed = freedPages + sheet->format.runs.PoolCount();
+  // The next application rewrites the formulas the last one did, the same
+  // way, as they were then: the rewrite counted then and this one's bound
+  // its count. Only when that bound does not fit are the formulas walked.
+  if (lastRewrite) {
+    const uint64_t thisRewrite = MeasureOr(measures.rewriteBlocks, 0);
+    const uint64_t most = LinesStepBlocks(*sheet, rows, removal, area, held, measures) + keptFirst +
+                          MeasureOr(lastRewrite, 0) +
+                          (thisRewrite > held.formulaBlocks ? thisRewrite - held.formulaBlocks : 0);
+    if (BlocksFit(*sheet, most, freed))
+      return true;
+  }
+  return LinesStepFitsAfter(book, sheet, rows, removal, area, held, &measures, freed, keptFirst);
 }
 
 bool SheetBackup::LinesStepFitsAfter(CWorkBook* book, CWorkSheet* sheet, bool rows, bool removal,

@@ -87,10 +87,12 @@ class SheetBackup {
   // leaves the worksheet, an application taken at its edge leaves room for
   // the step back. False with the workbook's error kWorkbookOutOfMemory
   // when it would not fit.
-  // keptFirst: blocks the next one takes before it counts.
+  // keptFirst: blocks the next one takes before it counts. lastRewrite:
+  // the formulas' rewrite the step's last application was counted at, as
+  // a step records it (the next one's, the same way on the same formulas).
   static bool NextLinesStepFits(CWorkBook* book, CWorkSheet* sheet, bool rows, bool removal, const CellRange& area,
-                                const LinesStepHolding& held, LinesStepMeasures measures, uint64_t freedPages,
-                                uint64_t keptFirst);
+                                const LinesStepHolding& held, LinesStepMeasures measures, uint32_t lastRewrite,
+                                uint64_t freedPages, uint64_t keptFirst);
   // The pages of the budget a worksheet's cells and formats hold, their
   // spare blocks and indexes with them: what freeing it gives back.
   static uint64_t HeldPages(const CWorkSheet& sheet);

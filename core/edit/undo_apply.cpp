@@ -453,8 +453,8 @@ bool NextApplicationFits(CWorkBook* book, CWorkSheet* sheet, int32_t index, bool
                                                  rows ? rect.lastRow : rect.lastColumn, &keptFirst))
     return Fail(book, kWorkbookOutOfMemory);
   const CellRange lines = {rect.firstColumn, rect.firstRow, rect.lastColumn, rect.lastRow};
-  return SheetBackup::NextLinesStepFits(book, sheet, rows, !inserted, lines, HoldingOf(scratch), measured, freed,
-                                        keptFirst);
+  return SheetBackup::NextLinesStepFits(book, sheet, rows, !inserted, lines, HoldingOf(scratch), measured,
+                                        step.rewriteBlocks, freed, keptFirst);
 }
 
 bool ApplyLinesChange(CWorkBook* book, CWorkSheet* sheet, int32_t index) {
