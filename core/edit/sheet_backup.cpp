@@ -168,7 +168,8 @@ bool SheetBackup::LinesEditFits(CWorkBook* book, CWorkSheet* sheet, uint32_t ope
 bool SheetBackup::LinesStepFits(CWorkBook* book, CWorkSheet* sheet, bool rows, bool removal, const CellRange& area,
                                 const LinesStepHolding& held, LinesStepMeasures* measures) {
   ReleaseSpareBlocks(sheet);
-  return LinesStepFitsAfter(book, sheet, rows, removal, area, held, measures, 0, 0);
+  return FitsWithRewrite(book, sheet, rows, removal, area, LinesStepBlocks(*sheet, rows, removal, area, held, *measures),
+                         held, measures, 0);
 }
 
 bool SheetBackup::NextLinesStepFits(CWorkBook* book, CWorkSheet* sheet, bool rows, bool removal,
@@ -178,32 +179,34 @@ bool SheetBackup::NextLinesStepFits(CWorkBook* book, CWorkSheet* sheet, bool row
   // The cells' spare blocks count as room already; the runs' go back to
   // the budget before the next application counts.
   const uint64_t freed = freedPages + sheet->format.runs.PoolCount();
-  // The next application rewrites the formulas the last one did, the same
-  // way, as they were then: the rewrite counted then and this one's bound
-  // its count. Only when that bound does not fit are the formulas walked.
+  const uint64_t blocks = LinesStepBlocks(*sheet, rows, removal, area, held, measures) + keptFirst;
+  // The next application rewrites the formulas as the one before this one
+  // did: the same way, on the formulas as this one gives them back. That
+  // rewrite and this one's bound its count; only when the bound does not
+  // fit are the formulas walked.
   if (lastRewrite) {
     const uint64_t thisRewrite = MeasureOr(measures.rewriteBlocks, 0);
-    const uint64_t most = LinesStepBlocks(*sheet, rows, removal, area, held, measures) + keptFirst +
-                          MeasureOr(lastRewrite, 0) +
+    const uint64_t most = blocks + MeasureOr(lastRewrite, 0) +
                           (thisRewrite > held.formulaBlocks ? thisRewrite - held.formulaBlocks : 0);
     if (BlocksFit(*sheet, most, freed))
       return true;
   }
-  return LinesStepFitsAfter(book, sheet, rows, removal, area, held, &measures, freed, keptFirst);
+  return FitsWithRewrite(book, sheet, rows, removal, area, blocks, held, &measures, freed);
 }
 
-bool SheetBackup::LinesStepFitsAfter(CWorkBook* book, CWorkSheet* sheet, bool rows, bool removal,
-                                     const CellRange& area, const LinesStepHolding& held,
-                                     LinesStepMeasures* measures, uint64_t freedPages, uint64_t keptFirst) {
-  const uint64_t blocks = LinesStepBlocks(*sheet, rows, removal, area, held, *measures) + keptFirst;
+bool SheetBackup::FitsWithRewrite(CWorkBook* book, CWorkSheet* sheet, bool rows, bool removal, const CellRange& area,
+                                  uint64_t blocks, const LinesStepHolding& held, LinesStepMeasures* measures,
+                                  uint64_t freedPages) {
   return Admits(book, *sheet,
                 WithFormulaRewrite(book, sheet, LinesEdit(rows, removal), area, blocks, held.formulaBlocks, measures,
                                    freedPages),
                 freedPages);
 }
 
-uint64_t SheetBackup::HeldPages(const CWorkSheet& sheet) {
-  return sheet.cells.ChargedPages() + sheet.format.runs.ChargedPages() + sheet.format.rows.PageCount();
+uint64_t SheetBackup::HeldPages(const CWorkSheet& sheet) { return HeldPages(sheet.cells, sheet.format); }
+
+uint64_t SheetBackup::HeldPages(const CellStore& cells, const SheetFormat& format) {
+  return cells.ChargedPages() + format.runs.ChargedPages() + format.rows.PageCount();
 }
 
 bool SheetBackup::Admits(CWorkBook* book, const CWorkSheet& sheet, uint64_t blocks, uint64_t freedPages) {

@@ -86,10 +86,9 @@ class SheetBackup {
   // put back packs its cells as the chain lies; counted from where this one
   // leaves the worksheet, an application taken at its edge leaves room for
   // the step back. False with the workbook's error kWorkbookOutOfMemory
-  // when it would not fit.
-  // keptFirst: blocks the next one takes before it counts. lastRewrite:
-  // the formulas' rewrite the step's last application was counted at, as
-  // a step records it (the next one's, the same way on the same formulas).
+  // when it would not fit. keptFirst: the blocks the next one takes before
+  // it counts. lastRewrite: the formulas' rewrite the step's last
+  // application was counted at, as the step records it.
   static bool NextLinesStepFits(CWorkBook* book, CWorkSheet* sheet, bool rows, bool removal, const CellRange& area,
                                 const LinesStepHolding& held, LinesStepMeasures measures, uint32_t lastRewrite,
                                 uint64_t freedPages, uint64_t keptFirst);
@@ -112,9 +111,7 @@ class SheetBackup {
   // Copies the worksheet's cells and formats; false when memory runs out.
   bool Take(CWorkSheet* sheet);
   // The pages of the budget the copy holds, which go back with it.
-  uint64_t CopyPages() const {
-    return cells_.ChargedPages() + format_.runs.ChargedPages() + format_.rows.PageCount();
-  }
+  uint64_t CopyPages() const { return HeldPages(cells_, format_); }
   // Copies the cells of the rectangle, with spare blocks for their way
   // back, and all the formats; for an edit that changes no cell outside it.
   bool Take(CWorkSheet* sheet, const CellRange& cells);
@@ -136,10 +133,14 @@ class SheetBackup {
   // Whether blocks fit once freedPages are given back, with the workbook's
   // error set when they do not.
   static bool Admits(CWorkBook* book, const CWorkSheet& sheet, uint64_t blocks, uint64_t freedPages);
-  // LinesStepFits with its spare blocks given back and freedPages more.
-  static bool LinesStepFitsAfter(CWorkBook* book, CWorkSheet* sheet, bool rows, bool removal, const CellRange& area,
-                                 const LinesStepHolding& held, LinesStepMeasures* measures, uint64_t freedPages,
-                                 uint64_t keptFirst);
+  // Whether an application of lines counted at blocks without its
+  // formulas' rewrite fits with that rewrite, once freedPages are given
+  // back (the check of LinesStepFits and NextLinesStepFits).
+  static bool FitsWithRewrite(CWorkBook* book, CWorkSheet* sheet, bool rows, bool removal, const CellRange& area,
+                              uint64_t blocks, const LinesStepHolding& held, LinesStepMeasures* measures,
+                              uint64_t freedPages);
+  // The pages of the budget cells and formats hold (HeldPages).
+  static uint64_t HeldPages(const CellStore& cells, const SheetFormat& format);
   // The whole copy took the worksheet's spare blocks into its chain: what
   // this backup holds (the copy, or the contents it replaced) makes the
   // worksheet's pools up to what they held again.
