@@ -1,6 +1,6 @@
 // Each edit that counts its room before it starts, at the edge of its
-// check: the budget is raised a page at a time from what the workbook holds
-// until the edit is taken. Below that edge the edit changes nothing and
+// check: the budget over what the workbook holds is searched for the
+// fewest pages that take the edit. Below that edge the edit changes nothing and
 // keeps no page, and just below it the edit is refused at once (it takes no
 // block or page before its check refuses it); at the edge it is taken, and
 // its undo and redo give back both states.
@@ -36,6 +36,34 @@
 namespace {
 
 constexpr int64_t kMostPages = 400;
+
+// The fewest pages to spare, up to kMostPages, at which attempt (which
+// builds the workbook anew and tries the edit under that budget) is
+// admitted, found by doubling the budget and then halving the gap:
+// admission only grows with the budget, so this is the edge a search a page
+// at a time finds, with a refusal one page below it among the attempts.
+// The last attempt made is the one at the edge. -1 when no budget admits
+// the edit or a failure stopped the search.
+int64_t FirstAdmitted(const std::function<bool(int64_t)>& attempt) {
+  int64_t refused = -1, admitted = 0;
+  while (!attempt(admitted)) {
+    if (::testing::Test::HasFailure() || admitted == kMostPages) return -1;
+    refused = admitted;
+    admitted = std::min(kMostPages, admitted == 0 ? 1 : admitted * 2);
+  }
+  bool lastAtTheEdge = true;
+  while (admitted - refused > 1 && !::testing::Test::HasFailure()) {
+    const int64_t middle = (refused + admitted) / 2;
+    lastAtTheEdge = attempt(middle);
+    (lastAtTheEdge ? admitted : refused) = middle;
+  }
+  if (::testing::Test::HasFailure()) return -1;
+  if (!lastAtTheEdge && !attempt(admitted)) {
+    ADD_FAILURE() << "refused with " << admitted << " pages to spare, which admitted it before";
+    return -1;
+  }
+  return admitted;
+}
 
 // Taken before an edit's own check, by design.
 enum EdgeAllowance : unsigned {
@@ -299,31 +327,26 @@ TEST_F(EditRoomEdges, BelowTheEdgeRefusedAtOnceAtTheEdgeTaken) {
   std::string summary;
   for (const EdgeCase& c : cases) {
     SCOPED_TRACE(c.what);
-    int64_t edge = -1;
+    int64_t mostRefused = -1;
     int64_t takenBelow = 0;
     int refusalsKeepingPages = 0;
     int64_t mostPagesKept = 0;
     std::string changed;
-    for (int64_t pages = 0; pages <= kMostPages && edge < 0; ++pages) {
+    RefusalState before;
+    const int64_t edge = FirstAdmitted([&](int64_t pages) {
       NewBook();
-      if (c.before) {
-        ASSERT_TRUE(c.before(book.get(), ring));
+      if (c.before && !c.before(book.get(), ring)) {
+        ADD_FAILURE() << "the workbook before the edit";
+        return false;
       }
-      const RefusalState before = TakeRefusalState(book.get());
+      before = TakeRefusalState(book.get());
       EditMemoryLimit limit(pages, EditMemoryLimit::kNoHeapLimit);
-      if (c.edit(book.get(), ring)) {
-        edge = pages;
-        // At the edge the edit is taken; its undo and redo, given memory,
-        // give back the state before and after it.
-        limit.Lift();
-        const RefusalState after = TakeRefusalState(book.get());
-        ASSERT_TRUE(book->UndoStep());
-        EXPECT_EQ(RefusalStateDifference(before, TakeRefusalState(book.get()), kStateCells), "");
-        ASSERT_TRUE(book->RedoStep());
-        EXPECT_EQ(RefusalStateDifference(after, TakeRefusalState(book.get()), kStateCells), "");
-        break;
+      if (c.edit(book.get(), ring))
+        return true;
+      if (pages > mostRefused) {
+        mostRefused = pages;
+        takenBelow = EditMemoryLimit::BlocksGranted() + EditMemoryLimit::PagesGranted();
       }
-      takenBelow = EditMemoryLimit::BlocksGranted() + EditMemoryLimit::PagesGranted();
       EXPECT_EQ(book->error, kWorkbookOutOfMemory) << pages;
       const RefusalState now = TakeRefusalState(book.get());
       if (now.pages > before.pages) {
@@ -332,6 +355,16 @@ TEST_F(EditRoomEdges, BelowTheEdgeRefusedAtOnceAtTheEdgeTaken) {
       }
       const std::string left = RefusalStateDifference(before, now, kStateWhole & ~kStatePages);
       if (changed.empty() && !left.empty()) changed = "refused with " + std::to_string(pages) + " pages:\n" + left;
+      return false;
+    });
+    if (edge >= 0) {
+      // At the edge the edit is taken; its undo and redo, given memory,
+      // give back the state before and after it.
+      const RefusalState after = TakeRefusalState(book.get());
+      ASSERT_TRUE(book->UndoStep());
+      EXPECT_EQ(RefusalStateDifference(before, TakeRefusalState(book.get()), kStateCells), "");
+      ASSERT_TRUE(book->RedoStep());
+      EXPECT_EQ(RefusalStateDifference(after, TakeRefusalState(book.get()), kStateCells), "");
     }
     summary += std::string("  ") + c.what + ": taken from " + std::to_string(edge) + " pages to spare; " +
                std::to_string(takenBelow) + " blocks and pages taken one page below; " +
@@ -339,6 +372,7 @@ TEST_F(EditRoomEdges, BelowTheEdgeRefusedAtOnceAtTheEdgeTaken) {
                "\n";
     EXPECT_EQ(changed, "");
     EXPECT_GT(edge, 0) << "taken with no page to spare, or never";
+    EXPECT_EQ(mostRefused, edge - 1);
     EXPECT_EQ(refusalsKeepingPages, 0);
     // Just below the edge the check itself refused the edit: it took no
     // block or page first, to give back when it ran out part way.
@@ -391,36 +425,39 @@ TEST_F(EditRoomEdges, UndoAndRedoFitTheBudgetThatAdmittedTheEdit) {
   const std::vector<EdgeCase> cases = StepCases();
   for (const EdgeCase& c : cases) {
     SCOPED_TRACE(c.what);
-    bool taken = false;
-    for (int64_t pages = 0; pages <= kMostPages && !taken; ++pages) {
+    std::unique_ptr<EditMemoryLimit> limit;
+    RefusalState before, after;
+    const int64_t edge = FirstAdmitted([&](int64_t pages) {
+      limit.reset();
       NewBook();
-      if (c.before) {
-        ASSERT_TRUE(c.before(book.get(), ring));
+      if (c.before && !c.before(book.get(), ring)) {
+        ADD_FAILURE() << "the workbook before the edit";
+        return false;
       }
-      const RefusalState before = TakeRefusalState(book.get());
-      EditMemoryLimit limit(pages, EditMemoryLimit::kNoHeapLimit);
-      taken = c.edit(book.get(), ring);
-      const RefusalState after = TakeRefusalState(book.get());
-      if (!taken) {
-        if (c.storedDespiteFailure && after.current == before.current + 1) {
-          ADD_FAILURE() << "stored without room for its rows' heights at " << pages << " pages";
-          break;
-        }
-        ASSERT_EQ(RefusalStateDifference(before, after, kStateWhole & ~kStatePages), "") << pages;
-        continue;
-      }
-      if (!book->UndoStep()) {
-        ADD_FAILURE() << "undo refused (error " << int(book->error) << ") at the edge of " << pages << " pages";
-        break;
-      }
-      EXPECT_EQ(RefusalStateDifference(before, TakeRefusalState(book.get()), kStateCells), "");
-      if (!book->RedoStep()) {
-        ADD_FAILURE() << "redo refused (error " << int(book->error) << ") at the edge of " << pages << " pages";
-        break;
-      }
-      EXPECT_EQ(RefusalStateDifference(after, TakeRefusalState(book.get()), kStateCells), "");
+      before = TakeRefusalState(book.get());
+      limit = std::make_unique<EditMemoryLimit>(pages, EditMemoryLimit::kNoHeapLimit);
+      const bool taken = c.edit(book.get(), ring);
+      after = TakeRefusalState(book.get());
+      if (taken)
+        return true;
+      if (c.storedDespiteFailure && after.current == before.current + 1)
+        ADD_FAILURE() << "stored without room for its rows' heights at " << pages << " pages";
+      else
+        EXPECT_EQ(RefusalStateDifference(before, after, kStateWhole & ~kStatePages), "") << pages;
+      return false;
+    });
+    EXPECT_GE(edge, 0);
+    if (edge < 0) continue;
+    if (!book->UndoStep()) {
+      ADD_FAILURE() << "undo refused (error " << int(book->error) << ") at the edge of " << edge << " pages";
+      continue;
     }
-    EXPECT_TRUE(taken);
+    EXPECT_EQ(RefusalStateDifference(before, TakeRefusalState(book.get()), kStateCells), "");
+    if (!book->RedoStep()) {
+      ADD_FAILURE() << "redo refused (error " << int(book->error) << ") at the edge of " << edge << " pages";
+      continue;
+    }
+    EXPECT_EQ(RefusalStateDifference(after, TakeRefusalState(book.get()), kStateCells), "");
   }
 }
 
@@ -443,42 +480,40 @@ TEST_F(EditRoomEdges, UndoOrRedoAtItsEdgeLeavesRoomForTheOtherAndItAgain) {
       SCOPED_TRACE(std::string(c.what) + kTurns[turn]);
       const bool redoAtTheEdge = turn == kLaterRedo;
       const auto apply = [&](bool redo) { return redo ? book->RedoStep() : book->UndoStep(); };
-      bool admitted = false;
-      for (int64_t pages = 0; pages <= kMostPages && !admitted; ++pages) {
+      std::unique_ptr<EditMemoryLimit> limit;
+      RefusalState start;
+      const int64_t edge = FirstAdmitted([&](int64_t pages) {
+        limit.reset();
         NewBook();
-        if (c.before) {
-          ASSERT_TRUE(c.before(book.get(), ring));
+        const bool ready = (!c.before || c.before(book.get(), ring)) && c.edit(book.get(), ring) &&
+                           (turn == kFirstUndo || (book->UndoStep() && book->RedoStep())) &&
+                           (!redoAtTheEdge || book->UndoStep());
+        if (!ready) {
+          ADD_FAILURE() << "the step before its edge";
+          return false;
         }
-        ASSERT_TRUE(c.edit(book.get(), ring));
-        if (turn != kFirstUndo) {
-          ASSERT_TRUE(book->UndoStep());
-          ASSERT_TRUE(book->RedoStep());
-        }
-        if (redoAtTheEdge) {
-          ASSERT_TRUE(book->UndoStep());
-        }
-        const RefusalState start = TakeRefusalState(book.get());
-        EditMemoryLimit limit(pages, EditMemoryLimit::kNoHeapLimit);
-        admitted = apply(redoAtTheEdge);
-        if (!admitted) {
-          ASSERT_EQ(RefusalStateDifference(start, TakeRefusalState(book.get()), kStateWhole & ~kStateRows), "")
-              << pages;
-          continue;
-        }
-        const RefusalState applied = TakeRefusalState(book.get());
-        if (!apply(!redoAtTheEdge)) {
-          ADD_FAILURE() << "refused (error " << int(book->error) << ") after the edge of " << pages << " pages";
-          break;
-        }
-        EXPECT_EQ(RefusalStateDifference(start, TakeRefusalState(book.get()), kStateCells), "");
-        if (!apply(redoAtTheEdge)) {
-          ADD_FAILURE() << "refused the second time (error " << int(book->error) << ") after the edge of " << pages
-                        << " pages";
-          break;
-        }
-        EXPECT_EQ(RefusalStateDifference(applied, TakeRefusalState(book.get()), kStateCells), "");
+        start = TakeRefusalState(book.get());
+        limit = std::make_unique<EditMemoryLimit>(pages, EditMemoryLimit::kNoHeapLimit);
+        if (apply(redoAtTheEdge))
+          return true;
+        EXPECT_EQ(RefusalStateDifference(start, TakeRefusalState(book.get()), kStateWhole & ~kStateRows), "")
+            << pages;
+        return false;
+      });
+      EXPECT_GE(edge, 0);
+      if (edge < 0) continue;
+      const RefusalState applied = TakeRefusalState(book.get());
+      if (!apply(!redoAtTheEdge)) {
+        ADD_FAILURE() << "refused (error " << int(book->error) << ") after the edge of " << edge << " pages";
+        continue;
       }
-      EXPECT_TRUE(admitted);
+      EXPECT_EQ(RefusalStateDifference(start, TakeRefusalState(book.get()), kStateCells), "");
+      if (!apply(redoAtTheEdge)) {
+        ADD_FAILURE() << "refused the second time (error " << int(book->error) << ") after the edge of " << edge
+                      << " pages";
+        continue;
+      }
+      EXPECT_EQ(RefusalStateDifference(applied, TakeRefusalState(book.get()), kStateCells), "");
     }
   }
 }

@@ -485,12 +485,12 @@ class RefusedEditDifferential : public ::testing::Test {
   // Rounds of random actions from the seed, each checked as the file's
   // head says; with probeEdges, each step taken is also applied at its
   // edge both ways (ExpectRoomAfterTheEdge).
-  void RunRounds(uint32_t seed, bool probeEdges) {
+  void RunRounds(uint32_t seed, bool probeEdges, int rounds = kRounds) {
     SCOPED_TRACE(SeedTrace(seed));
     rng = TestRng{seed};
     int refusals = 0, taken = 0;
     int refusedOf[kActionKinds] = {}, takenLimitedOf[kActionKinds] = {};
-    for (int round = 0; round < kRounds && !HasFatalFailure(); ++round) {
+    for (int round = 0; round < rounds && !HasFatalFailure(); ++round) {
       SCOPED_TRACE("round " + std::to_string(round));
       NewBook();
       for (int step = 0; step < kActionsPerRound && !HasFatalFailure(); ++step) {
@@ -581,8 +581,8 @@ class RefusedEditDifferential : public ::testing::Test {
       counts += std::string("  ") + kActionRules[k].name + ": " + std::to_string(refusedOf[k]) + " refused, " +
                 std::to_string(takenLimitedOf[k]) + " taken under a limit\n";
     // The limits must have bitten and let through, or the test checks nothing.
-    EXPECT_GT(refusals, 40) << counts;
-    EXPECT_GT(taken, 200) << counts;
+    EXPECT_GT(refusals, 40 * rounds / kRounds) << counts;
+    EXPECT_GT(taken, 200 * rounds / kRounds) << counts;
   }
 
   std::unique_ptr<CWorkBook> book;
@@ -607,8 +607,10 @@ TEST_F(RefusedEditDifferential, UndoAndRedoAtTheirEdgeLeaveRoomForTheOtherWay) {
 // Its default seed meets columns removed among long texts whose put back,
 // taken at its edge, packs the cells back into more blocks than the one
 // before it did, and so needs room for the removal after it counted from
-// where it leaves the worksheet.
-TEST_F(RefusedEditDifferential, PutBacksOfLinesAtTheirEdgeLeaveRoomForTheRemoval) { RunRounds(TestSeed(605), true); }
+// where it leaves the worksheet. It does so in its ninth round.
+TEST_F(RefusedEditDifferential, PutBacksOfLinesAtTheirEdgeLeaveRoomForTheRemoval) {
+  RunRounds(TestSeed(605), true, 9);
+}
 
 // Every edit refused, at each budget of pages too small for it and at each
 // allocation the heap may refuse, keeps the whole history: the undone step

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -103,24 +104,58 @@ class UndoableLines : public ::testing::Test {
     }
   }
 
-  // Raises the budget a page at a time over what is charged until the line
-  // edit is taken, each refusal out of memory leaving everything as it
-  // was; *extra: the pages past the charge that took it, plus one.
-  void TakeAtTheFirstBudget(bool rows, bool insert, uint32_t first, uint32_t last, uint32_t* extra) {
-    const State before = Now();
-    const uint32_t base = BulkPagesCharged();
-    bool taken = false;
-    for (*extra = 0; *extra < 4000 && !taken; ++*extra) {
-      SetBulkBudgetForTesting(base + *extra);
+  // Finds the fewest pages past what is charged that admit the line edit,
+  // doubling the budget and then halving the gap, and takes it there: every
+  // refusal out of memory on the way leaves everything as it was, and a
+  // trial taken above the edge is dropped by building the book again with
+  // build; *extra: those pages, plus one. Admission only grows with the
+  // budget, so the edge is the same a page-by-page search finds.
+  void TakeAtTheFirstBudget(const std::function<void()>& build, bool rows, bool insert, uint32_t first,
+                            uint32_t last, uint32_t* extra) {
+    State before = Now();
+    uint32_t base = BulkPagesCharged();
+    const auto tryAt = [&](int64_t pages) {
+      SetBulkBudgetForTesting(uint32_t(base + pages));
       book.error = kWorkbookNoError;
-      taken = EditLinesWithUndo(&book, rows, insert, first, last);
-      if (!taken) {
-        ASSERT_EQ(book.error, kWorkbookOutOfMemory) << *extra;
-        const State now = Now();
-        ASSERT_TRUE(now == before) << *extra << ": pages " << now.charged << " for " << before.charged;
-      }
+      if (EditLinesWithUndo(&book, rows, insert, first, last))
+        return true;
+      EXPECT_EQ(book.error, kWorkbookOutOfMemory) << pages;
+      const State now = Now();
+      EXPECT_TRUE(now == before) << pages << ": pages " << now.charged << " for " << before.charged;
+      return false;
+    };
+    const auto rebuild = [&] {
+      SetBulkBudgetForTesting(kBulkBudgetPages);
+      build();
+      // Pages the dropped edit left in pools the book keeps may stay
+      // charged: the budget counts past what is charged now.
+      const State now = Now();
+      ASSERT_TRUE(now.sheet == before.sheet && now.current == before.current);
+      before = now;
+      base = BulkPagesCharged();
+    };
+    int64_t refused = -1, taken = 0;
+    while (!HasFailure() && taken < 4096 && !tryAt(taken)) {
+      refused = taken;
+      taken = taken == 0 ? 1 : taken * 2;
     }
-    ASSERT_TRUE(taken);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_LT(taken, 4096);
+    while (taken - refused > 1) {
+      rebuild();
+      if (HasFatalFailure()) return;
+      const int64_t middle = (refused + taken) / 2;
+      if (tryAt(middle))
+        taken = middle;
+      else
+        refused = middle;
+      ASSERT_FALSE(HasFailure());
+    }
+    // The last trial taken may lie above the edge found since.
+    rebuild();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(tryAt(taken)) << taken;
+    *extra = uint32_t(taken + 1);
   }
 
   CWorkBook book;
@@ -129,7 +164,7 @@ class UndoableLines : public ::testing::Test {
 };
 
 // Long texts over G and H, as a series fills them: each edit is tried
-// under a budget raised a page at a time from what the book holds. Below
+// under budgets over what the book holds until its edge is found. Below
 // the edge it is refused and leaves everything as it was; at the edge it
 // is taken, and its undo and redo both run under that same budget.
 TEST_F(UndoableLines, EditTakenAtTheEdgeIsUndoneAndRedoneUnderTheSameBudget) {
@@ -161,27 +196,31 @@ TEST_F(UndoableLines, EditTakenAtTheEdgeIsUndoneAndRedoneUnderTheSameBudget) {
   const std::string text(894, 'x');
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EmptyBook();
-    for (uint32_t row = 28; row <= 600; ++row) {
-      if (c.crowded) {
-        for (uint16_t column = 0; column < kG; ++column) PutNumber(sheet->cells, column, row, row * 10.0 + column);
-        if (row % 2 == 0) {
-          ASSERT_TRUE(sheet->format.runs.InsertRun({1, kG + 1, row, styles[row % 3]}, nullptr));
+    const auto build = [&] {
+      EmptyBook();
+      for (uint32_t row = 28; row <= 600; ++row) {
+        if (c.crowded) {
+          for (uint16_t column = 0; column < kG; ++column) PutNumber(sheet->cells, column, row, row * 10.0 + column);
+          if (row % 2 == 0) {
+            ASSERT_TRUE(sheet->format.runs.InsertRun({1, kG + 1, row, styles[row % 3]}, nullptr));
+          }
+        }
+        PutText(sheet->cells, kG, row, text);
+        PutText(sheet->cells, kG + 1, row, text);
+        if (c.formulas) {
+          const std::string formula = "=R[" + std::to_string(int(row) - 699) + "]C[-10]";
+          PutFormula(sheet->cells, 11, row, formula.c_str(), 0, nullptr, 0, true);
         }
       }
-      PutText(sheet->cells, kG, row, text);
-      PutText(sheet->cells, kG + 1, row, text);
-      if (c.formulas) {
-        const std::string formula = "=R[" + std::to_string(int(row) - 699) + "]C[-10]";
-        PutFormula(sheet->cells, 11, row, formula.c_str(), 0, nullptr, 0, true);
-      }
-    }
-    PutFormula(sheet->cells, 10, 700, "=R[-600]C[-4]", 0, nullptr, 0, true);
-    FillHistory();
+      PutFormula(sheet->cells, 10, 700, "=R[-600]C[-4]", 0, nullptr, 0, true);
+      FillHistory();
+    };
+    build();
+    if (HasFatalFailure()) return;
     const State before = Now();
     const std::string shownBefore = Shown(book, sheet);
     uint32_t extra = 0;
-    TakeAtTheFirstBudget(c.rows, c.insert, c.first, c.last, &extra);
+    TakeAtTheFirstBudget(build, c.rows, c.insert, c.first, c.last, &extra);
     if (HasFatalFailure()) return;
     EXPECT_GT(extra, 1u);
     const std::string shownAfter = Shown(book, sheet);
@@ -260,23 +299,27 @@ TEST_F(UndoableLines, ArrayResultsGoAndComeBackWholeWithTheLines) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EmptyBook();
-    // Cells around the results, which move with the lines.
-    for (uint32_t row = 0; row < 600; row += 7) PutNumber(sheet->cells, 0, row, row);
-    PutText(sheet->cells, 12, 5, "right of everything");
-    for (const Array& array : c.arrays)
-      if (array.columns > 0)
-        PutSpilledArray(sheet->cells, array.column, array.row, array.columns, array.rows);
-    if (c.formulaInResult) {
-      const Array& array = c.arrays[0];
-      const uint32_t row = array.row + array.rows - 1;
-      const std::string formula = "=R[" + std::to_string(5 - int(row)) + "]C[-1]";
-      PutFormula(sheet->cells, array.column + 1, row, formula.c_str(), 0, nullptr, 0, true);
-    }
-    FillHistory();
+    const auto build = [&] {
+      EmptyBook();
+      // Cells around the results, which move with the lines.
+      for (uint32_t row = 0; row < 600; row += 7) PutNumber(sheet->cells, 0, row, row);
+      PutText(sheet->cells, 12, 5, "right of everything");
+      for (const Array& array : c.arrays)
+        if (array.columns > 0)
+          PutSpilledArray(sheet->cells, array.column, array.row, array.columns, array.rows);
+      if (c.formulaInResult) {
+        const Array& array = c.arrays[0];
+        const uint32_t row = array.row + array.rows - 1;
+        const std::string formula = "=R[" + std::to_string(5 - int(row)) + "]C[-1]";
+        PutFormula(sheet->cells, array.column + 1, row, formula.c_str(), 0, nullptr, 0, true);
+      }
+      FillHistory();
+    };
+    build();
+    if (HasFatalFailure()) return;
     const State before = Now();
     uint32_t extra = 0;
-    TakeAtTheFirstBudget(c.rows, c.insert, c.first, c.last, &extra);
+    TakeAtTheFirstBudget(build, c.rows, c.insert, c.first, c.last, &extra);
     if (HasFatalFailure()) return;
     EXPECT_GT(extra, 1u);
     const std::string after = SheetBytes(sheet);
