@@ -86,10 +86,10 @@ uint64_t RowTablePagesToReach(const RowTable& rows, uint32_t row) {
   return pages > held ? pages - held : 0;
 }
 
-bool GatherSpareBlocks(CellStore* into, CellStore* from, uint32_t need, uint32_t want, GatheredBlocks* gathered) {
+bool GatherSpareBlocks(CellStore* into, CellStore* from, uint32_t need, GatheredBlocks* gathered) {
   const GatheredBlocks found = {into->PoolCount(), from ? from->GiveSpareBlocks(into, UINT32_MAX) : 0};
   uint32_t held = found.had + found.given;
-  while (held < want && BulkPagesLeft() > 0 && into->ReserveSpareBlocks(held + 1)) ++held;
+  while (held < need && BulkPagesLeft() > 0 && into->ReserveSpareBlocks(held + 1)) ++held;
   if (gathered)
     *gathered = found;
   if (held >= need)

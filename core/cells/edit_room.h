@@ -84,11 +84,12 @@ struct GatheredBlocks {
 
 // Hands spare blocks from one store's pool to another's, so that a move
 // between stores finds every block it counted in the pools it takes from:
-// all of from's spare blocks go to into, whose pool is then made up to want
-// blocks as far as the budget allows. False, with both pools and the pages
-// charged as they were, when into holds fewer than need.
-bool GatherSpareBlocks(CellStore* into, CellStore* from, uint32_t need, uint32_t want,
-                       GatheredBlocks* gathered = nullptr);
+// all of from's spare blocks go to into, whose pool is then made up to need
+// blocks from the budget, and no further: pages taken beyond what the moves
+// need could be the last ones the budget has, which the next move the
+// other way then lacks. False, with both pools and the pages charged as
+// they were, when the budget has not enough.
+bool GatherSpareBlocks(CellStore* into, CellStore* from, uint32_t need, GatheredBlocks* gathered = nullptr);
 
 // The moves the blocks were gathered for were refused and undone: from gets
 // back the blocks it gave and into's pool goes back to what it had, so that

@@ -125,8 +125,9 @@ bool UndoCells(CWorkBook* book, CWorkSheet* sheet, int32_t index) {
 // the scratch record and the saved ones out of the step, so that a step
 // whose cells fill most of the memory can still be undone and redone. The
 // blocks both moves take are the step's spare ones, gathered in the
-// worksheet's pool before either begins; what is left of them goes with
-// the step for its next application.
+// worksheet's pool before either begins and made up from the budget only to
+// what the moves take; what is left of them, with the blocks the moves
+// free, goes with the step for its next application.
 bool UndoCellsAndStyles(CWorkBook* book, CWorkSheet* sheet, int32_t index) {
   UndoHistory& history = book->undoHistory;
   UndoRecord& step = history.Record(index);
@@ -137,7 +138,7 @@ bool UndoCellsAndStyles(CWorkBook* book, CWorkSheet* sheet, int32_t index) {
   const UndoRange rect = SnapshotRect(step);
   CellStore* kept = cells && step.snapshot ? &step.snapshot->cells : nullptr;
   GatheredBlocks gathered = {};
-  if (kept && !GatherSpareBlocks(&sheet->cells, kept, kCellsStepMoveBlocks, kCellsStepSpareBlocks, &gathered))
+  if (kept && !GatherSpareBlocks(&sheet->cells, kept, kCellsStepMoveBlocks, &gathered))
     return Fail(book, kWorkbookOutOfMemory);
   // The step's spare run blocks take the copy of the present formats; those
   // left, in the worksheet's pool, the formats put back. A refusal gives

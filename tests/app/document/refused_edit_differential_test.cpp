@@ -82,9 +82,7 @@ struct ActionRule {
 
 constexpr ActionRule kActionRules[kActionKinds] = {
     {"type into a cell", true, true, true, true, true, nullptr},
-    // A cells step taken at its edge may leave a block too few for the
-    // other way (seed 38 when probed).
-    {"type into a range", true, true, true, true, false, "a cells step's edge"},
+    {"type into a range", true, true, true, true, true, nullptr},
     {"delete cells", true, true, true, true, true, nullptr},
     {"delete formats", true, true, true, true, true, nullptr},
     {"data series", true, true, true, true, true, nullptr},
@@ -611,6 +609,12 @@ TEST_F(RefusedEditDifferential, UndoAndRedoAtTheirEdgeLeaveRoomForTheOtherWay) {
 TEST_F(RefusedEditDifferential, PutBacksOfLinesAtTheirEdgeLeaveRoomForTheRemoval) {
   RunRounds(TestSeed(605), true, 9);
 }
+
+// Its default seed meets, in its tenth round, text typed over a range
+// whose undo, taken at its edge, moved its cells with a block of its
+// step's spare ones: its redo then made them up from the budget and found
+// no page left for its copy of the formats.
+TEST_F(RefusedEditDifferential, CellsStepsAtTheirEdgeLeaveRoomForTheOtherWay) { RunRounds(TestSeed(38), true, 10); }
 
 // Every edit refused, at each budget of pages too small for it and at each
 // allocation the heap may refuse, keeps the whole history: the undone step

@@ -106,18 +106,19 @@ TEST(EditRoom, SpareBlocksAreGatheredWholeOrNotAtAll) {
     BulkBudgetLimit budget(left);
     const PageCount pages;
     // 1 + 3 held, 4 more needed: the budget must give them all.
-    ASSERT_FALSE(GatherSpareBlocks(&into, &from, 8, 10));
+    ASSERT_FALSE(GatherSpareBlocks(&into, &from, 8));
     EXPECT_EQ(pages.Held(), 0);
     EXPECT_EQ(into.PoolCount(), 1u);
     EXPECT_EQ(from.PoolCount(), 3u);
   }
   {
-    // The last budget that makes up what is needed; what is wanted beyond
-    // it is taken as far as the budget goes.
-    BulkBudgetLimit budget(4);
-    ASSERT_TRUE(GatherSpareBlocks(&into, &from, 8, 10));
+    // The last budget that makes up what is needed, and one page more,
+    // which stays in the budget.
+    BulkBudgetLimit budget(5);
+    ASSERT_TRUE(GatherSpareBlocks(&into, &from, 8));
     EXPECT_EQ(into.PoolCount(), 8u);
     EXPECT_EQ(from.PoolCount(), 0u);
+    EXPECT_EQ(BulkPagesLeft(), 1u);
   }
   // Afterwards a store keeps at most its spare count, the rest goes back.
   const PageCount pages;
