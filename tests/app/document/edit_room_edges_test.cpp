@@ -37,27 +37,34 @@ namespace {
 
 constexpr int64_t kMostPages = 400;
 
+// The failures the running test has recorded so far.
+int FailuresSoFar() {
+  return ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+}
+
 // The fewest pages to spare, up to kMostPages, at which attempt (which
 // builds the workbook anew and tries the edit under that budget) is
 // admitted, found by doubling the budget and then halving the gap:
 // admission only grows with the budget, so this is the edge a search a page
 // at a time finds, with a refusal one page below it among the attempts.
 // The last attempt made is the one at the edge. -1 when no budget admits
-// the edit or a failure stopped the search.
+// the edit or an attempt failed.
 int64_t FirstAdmitted(const std::function<bool(int64_t)>& attempt) {
+  const int failuresBefore = FailuresSoFar();
+  const auto failed = [&] { return FailuresSoFar() > failuresBefore; };
   int64_t refused = -1, admitted = 0;
   while (!attempt(admitted)) {
-    if (::testing::Test::HasFailure() || admitted == kMostPages) return -1;
+    if (failed() || admitted == kMostPages) return -1;
     refused = admitted;
     admitted = std::min(kMostPages, admitted == 0 ? 1 : admitted * 2);
   }
   bool lastAtTheEdge = true;
-  while (admitted - refused > 1 && !::testing::Test::HasFailure()) {
+  while (admitted - refused > 1 && !failed()) {
     const int64_t middle = (refused + admitted) / 2;
     lastAtTheEdge = attempt(middle);
     (lastAtTheEdge ? admitted : refused) = middle;
   }
-  if (::testing::Test::HasFailure()) return -1;
+  if (failed()) return -1;
   if (!lastAtTheEdge && !attempt(admitted)) {
     ADD_FAILURE() << "refused with " << admitted << " pages to spare, which admitted it before";
     return -1;

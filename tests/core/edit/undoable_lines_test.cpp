@@ -134,12 +134,17 @@ class UndoableLines : public ::testing::Test {
       before = now;
       base = BulkPagesCharged();
     };
+    // A failure of a try stops the search; one of an earlier case does not.
+    const auto failures = [] {
+      return ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+    };
+    const int failuresBefore = failures();
     int64_t refused = -1, taken = 0;
-    while (!HasFailure() && taken < 4096 && !tryAt(taken)) {
+    while (taken < 4096 && !tryAt(taken) && failures() == failuresBefore) {
       refused = taken;
       taken = taken == 0 ? 1 : taken * 2;
     }
-    ASSERT_FALSE(HasFailure());
+    ASSERT_EQ(failures(), failuresBefore);
     ASSERT_LT(taken, 4096);
     while (taken - refused > 1) {
       rebuild();
@@ -149,7 +154,7 @@ class UndoableLines : public ::testing::Test {
         taken = middle;
       else
         refused = middle;
-      ASSERT_FALSE(HasFailure());
+      ASSERT_EQ(failures(), failuresBefore);
     }
     // The last trial taken may lie above the edge found since.
     rebuild();
