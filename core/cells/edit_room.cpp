@@ -88,11 +88,9 @@ uint64_t RowTablePagesToReach(const RowTable& rows, uint32_t row) {
 
 bool GatherSpareBlocks(CellStore* into, CellStore* from, uint32_t need, GatheredBlocks* gathered) {
   const GatheredBlocks found = {into->PoolCount(), from ? from->GiveSpareBlocks(into, UINT32_MAX) : 0};
-  uint32_t held = found.had + found.given;
-  while (held < need && BulkPagesLeft() > 0 && into->ReserveSpareBlocks(held + 1)) ++held;
   if (gathered)
     *gathered = found;
-  if (held >= need)
+  if (found.had + found.given >= need || into->ReserveSpareBlocks(need))
     return true;
   ReturnGatheredBlocks(into, from, found);
   return false;

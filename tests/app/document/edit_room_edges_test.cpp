@@ -28,6 +28,7 @@
 #include "tests/core/array_result_owners.h"
 #include "tests/core/edit_memory_limit.h"
 #include "tests/core/eval_test_cells.h"
+#include "tests/core/first_admitted.h"
 #include "tests/core/fake_text_measurer.h"
 #include "tests/core/generic_locale_test.h"
 #include "tests/core/refusal_state.h"
@@ -36,41 +37,6 @@
 namespace {
 
 constexpr int64_t kMostPages = 400;
-
-// The failures the running test has recorded so far.
-int FailuresSoFar() {
-  return ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
-}
-
-// The fewest pages to spare, up to kMostPages, at which attempt (which
-// builds the workbook anew and tries the edit under that budget) is
-// admitted, found by doubling the budget and then halving the gap:
-// admission only grows with the budget, so this is the edge a search a page
-// at a time finds, with a refusal one page below it among the attempts.
-// The last attempt made is the one at the edge. -1 when no budget admits
-// the edit or an attempt failed.
-int64_t FirstAdmitted(const std::function<bool(int64_t)>& attempt) {
-  const int failuresBefore = FailuresSoFar();
-  const auto failed = [&] { return FailuresSoFar() > failuresBefore; };
-  int64_t refused = -1, admitted = 0;
-  while (!attempt(admitted)) {
-    if (failed() || admitted == kMostPages) return -1;
-    refused = admitted;
-    admitted = std::min(kMostPages, admitted == 0 ? 1 : admitted * 2);
-  }
-  bool lastAtTheEdge = true;
-  while (admitted - refused > 1 && !failed()) {
-    const int64_t middle = (refused + admitted) / 2;
-    lastAtTheEdge = attempt(middle);
-    (lastAtTheEdge ? admitted : refused) = middle;
-  }
-  if (failed()) return -1;
-  if (!lastAtTheEdge && !attempt(admitted)) {
-    ADD_FAILURE() << "refused with " << admitted << " pages to spare, which admitted it before";
-    return -1;
-  }
-  return admitted;
-}
 
 // Taken before an edit's own check, by design.
 enum EdgeAllowance : unsigned {
@@ -340,7 +306,7 @@ TEST_F(EditRoomEdges, BelowTheEdgeRefusedAtOnceAtTheEdgeTaken) {
     int64_t mostPagesKept = 0;
     std::string changed;
     RefusalState before;
-    const int64_t edge = FirstAdmitted([&](int64_t pages) {
+    const int64_t edge = FirstAdmitted(kMostPages, [&](int64_t pages) {
       NewBook();
       if (c.before && !c.before(book.get(), ring)) {
         ADD_FAILURE() << "the workbook before the edit";
@@ -434,7 +400,7 @@ TEST_F(EditRoomEdges, UndoAndRedoFitTheBudgetThatAdmittedTheEdit) {
     SCOPED_TRACE(c.what);
     std::unique_ptr<EditMemoryLimit> limit;
     RefusalState before, after;
-    const int64_t edge = FirstAdmitted([&](int64_t pages) {
+    const int64_t edge = FirstAdmitted(kMostPages, [&](int64_t pages) {
       limit.reset();
       NewBook();
       if (c.before && !c.before(book.get(), ring)) {
@@ -489,7 +455,7 @@ TEST_F(EditRoomEdges, UndoOrRedoAtItsEdgeLeavesRoomForTheOtherAndItAgain) {
       const auto apply = [&](bool redo) { return redo ? book->RedoStep() : book->UndoStep(); };
       std::unique_ptr<EditMemoryLimit> limit;
       RefusalState start;
-      const int64_t edge = FirstAdmitted([&](int64_t pages) {
+      const int64_t edge = FirstAdmitted(kMostPages, [&](int64_t pages) {
         limit.reset();
         NewBook();
         const bool ready = (!c.before || c.before(book.get(), ring)) && c.edit(book.get(), ring) &&

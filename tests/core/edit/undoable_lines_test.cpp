@@ -18,6 +18,7 @@
 #include "core/edit/sheet_backup.h"
 #include "core/edit/undoable_lines.h"
 #include "core/eval_test_cells.h"
+#include "core/first_admitted.h"
 #include "core/sheet_bytes.h"
 #include "core/workbook/workbook.h"
 
@@ -104,63 +105,39 @@ class UndoableLines : public ::testing::Test {
     }
   }
 
-  // Finds the fewest pages past what is charged that admit the line edit,
-  // doubling the budget and then halving the gap, and takes it there: every
-  // refusal out of memory on the way leaves everything as it was, and a
-  // trial taken above the edge is dropped by building the book again with
-  // build; *extra: those pages, plus one. Admission only grows with the
-  // budget, so the edge is the same a page-by-page search finds.
+  // Finds the fewest pages past what is charged that admit the line edit
+  // (FirstAdmitted) and takes it there: every refusal out of memory on the
+  // way leaves everything as it was, and a try taken above the edge is
+  // dropped by building the book again with build; *extra: those pages,
+  // plus one.
   void TakeAtTheFirstBudget(const std::function<void()>& build, bool rows, bool insert, uint32_t first,
                             uint32_t last, uint32_t* extra) {
     State before = Now();
     uint32_t base = BulkPagesCharged();
-    const auto tryAt = [&](int64_t pages) {
+    bool taken = false;
+    const int64_t edge = FirstAdmitted(4095, [&](int64_t pages) {
+      if (taken) {
+        SetBulkBudgetForTesting(kBulkBudgetPages);
+        build();
+        // Pages the dropped edit left in pools the book keeps may stay
+        // charged: the budget counts past what is charged now.
+        const State now = Now();
+        EXPECT_TRUE(now.sheet == before.sheet && now.current == before.current);
+        before = now;
+        base = BulkPagesCharged();
+      }
       SetBulkBudgetForTesting(uint32_t(base + pages));
       book.error = kWorkbookNoError;
-      if (EditLinesWithUndo(&book, rows, insert, first, last))
+      taken = EditLinesWithUndo(&book, rows, insert, first, last);
+      if (taken)
         return true;
       EXPECT_EQ(book.error, kWorkbookOutOfMemory) << pages;
       const State now = Now();
       EXPECT_TRUE(now == before) << pages << ": pages " << now.charged << " for " << before.charged;
       return false;
-    };
-    const auto rebuild = [&] {
-      SetBulkBudgetForTesting(kBulkBudgetPages);
-      build();
-      // Pages the dropped edit left in pools the book keeps may stay
-      // charged: the budget counts past what is charged now.
-      const State now = Now();
-      ASSERT_TRUE(now.sheet == before.sheet && now.current == before.current);
-      before = now;
-      base = BulkPagesCharged();
-    };
-    // A failure of a try stops the search; one of an earlier case does not.
-    const auto failures = [] {
-      return ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
-    };
-    const int failuresBefore = failures();
-    int64_t refused = -1, taken = 0;
-    while (taken < 4096 && !tryAt(taken) && failures() == failuresBefore) {
-      refused = taken;
-      taken = taken == 0 ? 1 : taken * 2;
-    }
-    ASSERT_EQ(failures(), failuresBefore);
-    ASSERT_LT(taken, 4096);
-    while (taken - refused > 1) {
-      rebuild();
-      if (HasFatalFailure()) return;
-      const int64_t middle = (refused + taken) / 2;
-      if (tryAt(middle))
-        taken = middle;
-      else
-        refused = middle;
-      ASSERT_EQ(failures(), failuresBefore);
-    }
-    // The last trial taken may lie above the edge found since.
-    rebuild();
-    if (HasFatalFailure()) return;
-    ASSERT_TRUE(tryAt(taken)) << taken;
-    *extra = uint32_t(taken + 1);
+    });
+    ASSERT_GE(edge, 0);
+    *extra = uint32_t(edge + 1);
   }
 
   CWorkBook book;
